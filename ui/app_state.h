@@ -1,0 +1,21 @@
+// Process-wide settings of the program that the engine does not need:
+// sound, animation, tray, disc style, and the network settings and the
+// call dialog's remembered choices.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+extern bool SoundOn;
+extern bool AnimationOn;
+extern bool UseTray;
+// 0 flaming discs, 1 classic discs, 2 ancient discs.
+extern std::int32_t DiscStyle;
+
+// Network settings, given to the socket components.
+extern std::int32_t NetPort;     // default 8173
+extern QString NetService;       // when not empty, decides the port instead of NetPort
+
+// The call dialog's choices: the caller plays light; the 8x8 board.
+extern bool CallPlaysLight;
+extern bool CallBoard8;
