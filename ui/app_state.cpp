@@ -1,6 +1,5 @@
 #include "app_state.h"
 
-bool SoundOn = true;
 bool AnimationOn = true;
 bool UseTray = true;
 std::int32_t DiscStyle = 0;

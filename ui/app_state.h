@@ -6,7 +6,8 @@
 #include <QString>
 #include <cstdint>
 
-extern bool SoundOn;
+#include "sound_effects.h"  // SoundOn
+
 extern bool AnimationOn;
 extern bool UseTray;
 // 0 flaming discs, 1 classic discs, 2 ancient discs.
