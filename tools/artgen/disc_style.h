@@ -1,0 +1,32 @@
+#pragma once
+// A disc style draws the disc at rest and the in-between frames of its two
+// animations (a disc turning over, a disc being placed). The square is
+// already painted when a style draws, and the grid edge goes on top after.
+
+#include <QPainter>
+#include <memory>
+
+#include "sheet_layout.h"
+
+namespace artgen {
+
+class DiscStyle {
+ public:
+  virtual ~DiscStyle() = default;
+  // Frames per animation row.
+  virtual int columns() const = 0;
+  virtual void paintRest(QPainter& p, Content disc, Square square) const = 0;
+  // t runs from 0 (the old disc at rest) to 1 (the new disc at rest).
+  virtual void paintTurn(QPainter& p, Content from, Content to, Square square,
+                         double t) const = 0;
+  virtual void paintPlace(QPainter& p, Content disc, Square square, double t) const = 0;
+};
+
+std::unique_ptr<DiscStyle> MakeFlameStyle();
+std::unique_ptr<DiscStyle> MakeClassicStyle();
+std::unique_ptr<DiscStyle> MakeAncientStyle();
+
+// The whole frame sheet of a style at the full cell size.
+RgbImage RenderSheet(const DiscStyle& style);
+
+}  // namespace artgen

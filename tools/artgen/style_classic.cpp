@@ -1,0 +1,141 @@
+// Classic discs: a flat round disc with a visible edge. Turning, it lifts,
+// tips over about an axis slanting 30 degrees from the vertical and settles
+// with its other face up; placed, it drops in from above.
+
+#include <QTransform>
+#include <cmath>
+
+#include "board_paint.h"
+#include "disc_style.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The tipping axis leans 30 degrees from the vertical; the disc narrows
+// across it, along this direction.
+constexpr double kAxisTilt = 30.0;
+const QPointF kAcross(std::cos(kAxisTilt * kPi / 180), std::sin(kAxisTilt * kPi / 180));
+const QPointF kRestShadow(2.0, 2.6);
+constexpr double kRestBlur = 2.0;
+constexpr double kThickness = 2.6;
+
+// Squeezes drawing about `centre` along the across direction by `f`.
+QTransform Squeeze(QPointF centre, double f) {
+  QTransform t;
+  t.translate(centre.x(), centre.y());
+  t.rotate(kAxisTilt);
+  t.scale(f, 1.0);
+  t.rotate(-kAxisTilt);
+  t.translate(-centre.x(), -centre.y());
+  return t;
+}
+
+// A fine groove just inside the rim, as on a turned wooden counter.
+void PaintGroove(QPainter& p, QPointF c, double r, const DiscPalette& pal) {
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(WithAlpha(pal.rimShadow, 0.55), 0.7));
+  p.drawEllipse(c + QPointF(0.25, 0.25), r * 0.68, r * 0.68);
+  p.setPen(QPen(WithAlpha(pal.highlight, 0.6), 0.6));
+  p.drawEllipse(c - QPointF(0.3, 0.3), r * 0.68, r * 0.68);
+}
+
+void PaintFlatFace(QPainter& p, QPointF c, double r, const DiscPalette& pal) {
+  PaintDiscFace(p, c, r, pal);
+  PaintGroove(p, c, r, pal);
+}
+
+// One disc, possibly lifted and tipped: `angle` 0 shows `front` lying
+// flat, pi shows `back`; `lift` 0..1 raises it off the board.
+void PaintTippedDisc(QPainter& p, Content front, Content back, double angle, double lift,
+                     Square square) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  const bool frontUp = c >= 0;
+  const DiscPalette up = PaletteOf(frontUp ? front : back);
+  const DiscPalette down = PaletteOf(frontUp ? back : front);
+  const QPointF centre = kDiscCentre - QPointF(1.2, 1.6) * lift;
+  const double r = kDiscRadius * (1.0 + 0.05 * lift);
+  const double width = std::max(std::abs(c), 0.02);
+
+  // Shadow on the board: narrows with the disc, drifts away and softens as
+  // it rises.
+  p.save();
+  const QPointF shadowCentre = kDiscCentre + kRestShadow + QPointF(2.6, 3.4) * lift;
+  p.setTransform(Squeeze(shadowCentre, std::max(width, 0.25)), true);
+  PaintDiscShadow(p, shadowCentre, kDiscRadius, kRestBlur + 3.5 * lift, 1.0 - 0.4 * lift,
+                  square);
+  p.restore();
+
+  // The edge: the disc's thickness seen from the upper left, swinging out
+  // across the axis while the disc stands on end.
+  const QPointF restOffset(0.9, 1.4);
+  const QPointF side =
+      restOffset * std::abs(c) + kAcross * kThickness * s * (frontUp ? 1.0 : -1.0);
+  const QTransform squeeze = Squeeze(centre, width);
+  p.save();
+  p.setTransform(squeeze, true);
+  p.setPen(Qt::NoPen);
+  constexpr int kSteps = 10;
+  for (int i = kSteps; i >= 1; --i) {
+    const double f = double(i) / kSteps;
+    const DiscPalette& layer = f > 0.5 ? down : up;
+    const QColor edge = Mix(layer.rimShadow, Qt::black, 0.15 + 0.2 * f);
+    p.setBrush(edge);
+    // The offset is applied before the squeeze, so undo its effect on it.
+    const QPointF o = side * f;
+    const QPointF unsqueezed = squeeze.inverted().map(centre + o) - centre;
+    p.drawEllipse(centre + unsqueezed, r, r);
+  }
+  PaintFlatFace(p, centre, r, up);
+  // The face darkens while it turns away from the light and brightens as
+  // the other face swings towards it.
+  const double shade = frontUp ? 0.38 * s : -0.22 * s;
+  p.setPen(Qt::NoPen);
+  p.setBrush(shade > 0 ? WithAlpha(Qt::black, shade) : WithAlpha(Qt::white, -shade));
+  p.drawEllipse(centre, r, r);
+  p.restore();
+}
+
+class ClassicStyle : public DiscStyle {
+ public:
+  int columns() const override { return 15; }
+
+  void paintRest(QPainter& p, Content disc, Square square) const override {
+    PaintDiscShadow(p, kDiscCentre + kRestShadow, kDiscRadius, kRestBlur, 1.0, square);
+    const DiscPalette pal = PaletteOf(disc);
+    PaintDiscEdge(p, kDiscCentre, kDiscRadius, pal);
+    PaintFlatFace(p, kDiscCentre, kDiscRadius, pal);
+  }
+
+  void paintTurn(QPainter& p, Content from, Content to, Square square,
+                 double t) const override {
+    const double lift = std::pow(std::sin(kPi * t), 0.7);
+    const double angle = kPi * EaseInOut(Phase(t, 0.1, 0.9));
+    PaintTippedDisc(p, from, to, angle, lift, square);
+  }
+
+  void paintPlace(QPainter& p, Content disc, Square square, double t) const override {
+    // Falls with growing speed, then a small bounce settles it.
+    const double fall = Phase(t, 0.0, 0.78);
+    double height = 1.0 - fall * fall;
+    if (t > 0.78) height = 0.07 * std::sin(kPi * Phase(t, 0.78, 1.0));
+    const DiscPalette pal = PaletteOf(disc);
+    const double r = kDiscRadius * (1.0 + 0.24 * height);
+    const QPointF centre = kDiscCentre - QPointF(2.0, 2.6) * height;
+
+    const double shadowR = kDiscRadius * (0.72 + 0.28 * (1.0 - height));
+    PaintDiscShadow(p, kDiscCentre + kRestShadow + QPointF(4.0, 5.0) * height, shadowR,
+                    kRestBlur + 6.0 * height, 0.25 + 0.75 * (1.0 - height), square);
+    p.setOpacity(std::min(1.0, 0.35 + 1.3 * Phase(t, 0.0, 0.5)));
+    PaintDiscEdge(p, centre, r, pal);
+    PaintFlatFace(p, centre, r, pal);
+    p.setOpacity(1.0);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<DiscStyle> MakeClassicStyle() { return std::make_unique<ClassicStyle>(); }
+
+}  // namespace artgen
