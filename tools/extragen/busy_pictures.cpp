@@ -1,0 +1,162 @@
+#include "busy_pictures.h"
+
+#include "fonts.h"
+#include "icon_drawing.h"
+
+#include <QHash>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <algorithm>
+#include <stdexcept>
+
+namespace extragen {
+namespace {
+
+using namespace tone;
+
+// The panel's face colour, what the anti-aliased edges blend into.
+const QColor kPanelFace(0xE4, 0xE1, 0xDA);
+
+// A small computer: monitor with a lit screen, stand and keyboard edge.
+void Computer(QPainter& p, QPointF at, const QColor& screen) {
+  p.save();
+  p.translate(at);
+  Pen(p, kSlate, 0.9);
+  p.setBrush(kIvory);
+  p.drawRoundedRect(QRectF(0.5, 0.5, 17, 13), 1.5, 1.5);
+  QLinearGradient g(2, 2, 15, 11);
+  g.setColorAt(0, screen.lighter(150));
+  g.setColorAt(1, screen.darker(130));
+  p.setBrush(g);
+  Pen(p, kSlateMid, 0.6);
+  p.drawRect(QRectF(2.5, 2.5, 13, 9));
+  Pen(p, kSlate, 0.9);
+  p.setBrush(kIvoryDark);
+  p.drawRect(QRectF(7, 13.5, 4, 2));
+  p.drawRoundedRect(QRectF(3, 15.5, 12, 2), 0.8, 0.8);
+  p.restore();
+}
+
+// A folded cardboard box with its flaps open.
+void OpenBox(QPainter& p) {
+  const QColor card(0xD9, 0x9A, 0x3E), cardDark(0xA8, 0x6A, 0x22), cardLight(0xF2, 0xC4, 0x7E);
+  Pen(p, kOrangeDark, 0.9);
+  // Back flaps.
+  p.setBrush(cardDark);
+  QPainterPath back;
+  back.moveTo(9, 12);
+  back.lineTo(14, 4);
+  back.lineTo(36, 4);
+  back.lineTo(35, 12);
+  back.closeSubpath();
+  p.drawPath(back);
+  // Inside of the box.
+  p.setBrush(QColor(0x6E, 0x42, 0x14));
+  p.drawRect(QRectF(9, 12, 26, 5));
+  // Front and side.
+  QLinearGradient g(0, 12, 0, 33);
+  g.setColorAt(0, cardLight);
+  g.setColorAt(1, card);
+  p.setBrush(g);
+  p.drawRect(QRectF(9, 17, 26, 16));
+  // Front flaps folded out.
+  p.setBrush(cardLight);
+  QPainterPath left;
+  left.moveTo(9, 17);
+  left.lineTo(1.5, 23);
+  left.lineTo(4, 13);
+  left.lineTo(9, 12);
+  left.closeSubpath();
+  p.drawPath(left);
+  QPainterPath right;
+  right.moveTo(35, 17);
+  right.lineTo(42.5, 23);
+  right.lineTo(40, 13);
+  right.lineTo(35, 12);
+  right.closeSubpath();
+  p.drawPath(right);
+  // Tape and discs peeking out.
+  DrawDisc(p, {18, 11.5}, 4.2, kOrange, kOrangeLight, kOrangeDark);
+  DrawDisc(p, {26.5, 10.5}, 4.2, kGreen, kGreenLight, kGreenDark);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xE8, 0xD9, 0xB0));
+  p.drawRect(QRectF(19.5, 17.4, 5, 15.2));
+}
+
+void ConnectDrawing(QPainter& p) {
+  // The link: a cable with a spark travelling along it.
+  Pen(p, kOrangeDark, 2.6);
+  QPainterPath cable;
+  cable.moveTo(9, 18);
+  cable.cubicTo(9, 26, 16, 14, 24, 16);
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(cable);
+  Pen(p, kOrange, 1.3);
+  p.drawPath(cable);
+  Computer(p, {0, 0}, QColor(0x3D, 0x8F, 0xC9));
+  Computer(p, {16, 15.5}, kGreen);
+}
+
+QImage Caption(int width, const QString& text) {
+  QImage img(width, 20, QImage::Format_Grayscale8);
+  img.fill(255);
+  QPainter p(&img);
+  QFont font = SansBold(13);
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(QRect(0, 0, width, 19), Qt::AlignLeft | Qt::AlignVCenter, text);
+  return img;
+}
+
+}  // namespace
+
+namespace {
+
+// Palette of the picture with colours kept to (8 - drop) bits per channel;
+// false when more than 256 colours remain.
+bool TryIndexed(const QImage& src, int drop, QImage& out) {
+  QVector<QRgb> palette{qRgb(0, 0, 0)};
+  QHash<QRgb, int> index;
+  index.insert(qRgb(0, 0, 0), 0);
+  const int half = (1 << drop) >> 1, top = 255 - half;
+  auto quantise = [&](int v) { return std::clamp(((v + half) >> drop) << drop, 8, top); };
+  out = QImage(src.size(), QImage::Format_Indexed8);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      const QRgb c = src.pixel(x, y);
+      const int a = qAlpha(c);
+      QRgb q = qRgb(0, 0, 0);
+      if (a > 8) {
+        auto mix = [&](int v, int face) { return quantise((v * a + face * (255 - a)) / 255); };
+        q = qRgb(mix(qRed(c), kPanelFace.red()), mix(qGreen(c), kPanelFace.green()), mix(qBlue(c), kPanelFace.blue()));
+      }
+      auto it = index.find(q);
+      if (it == index.end()) {
+        if (palette.size() >= 256) return false;
+        it = index.insert(q, int(palette.size()));
+        palette.push_back(q);
+      }
+      out.scanLine(y)[x] = uchar(*it);
+    }
+  out.setColorTable(palette);
+  return true;
+}
+
+}  // namespace
+
+QImage ToIndexedOnBlack(const QImage& argb) {
+  const QImage src = argb.convertToFormat(QImage::Format_ARGB32);
+  QImage out;
+  for (int drop = 1; drop <= 5; ++drop)
+    if (TryIndexed(src, drop, out)) return out;
+  throw std::runtime_error("busy icon needs too many colours");
+}
+
+QImage MakeConnectIcon() { return ToIndexedOnBlack(RenderIcon(34, 34, ConnectDrawing)); }
+QImage MakePackIcon() { return ToIndexedOnBlack(RenderIcon(44, 34, OpenBox)); }
+QImage MakeConnectCaption() { return Caption(132, QString::fromUtf8("Идёт поиск . . .")); }
+QImage MakePackCaption() { return Caption(163, QString::fromUtf8("Идёт загрузка . . .")); }
+
+}  // namespace extragen

@@ -1,0 +1,202 @@
+#include "sounds.h"
+
+#include "file_writers.h"
+#include "synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace extragen {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kTwoPiOverRate = 2.0f * kPi / float(kSampleRate);
+
+// A soft chime: fundamental with a few bell-like overtones.
+const std::vector<Partial> kChime = {
+    {1.0f, 1.0f, 0.30f}, {2.0f, 0.30f, 0.14f}, {3.01f, 0.12f, 0.07f}, {4.2f, 0.05f, 0.04f}};
+
+// A bright, glassy ping.
+const std::vector<Partial> kPing = {
+    {1.0f, 1.0f, 0.12f}, {2.76f, 0.35f, 0.06f}, {5.4f, 0.12f, 0.03f}};
+
+// A mellow wooden bar (marimba-like).
+const std::vector<Partial> kBar = {
+    {1.0f, 1.0f, 0.16f}, {3.93f, 0.25f, 0.03f}, {9.2f, 0.06f, 0.01f}};
+
+float Smooth(float x) {
+  x = std::clamp(x, 0.0f, 1.0f);
+  return x * x * (3 - 2 * x);
+}
+
+// Noise through a band filter whose centre follows `centre(t)`
+// (state-variable filter, retuned every sample).
+template <typename Centre, typename Level>
+void AddSweptNoise(Signal& s, float damping, Centre centre, Level level, Rng& rng) {
+  float low = 0, band = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / kSampleRate;
+    const float f = 2.0f * std::sin(kPi * centre(t) / float(kSampleRate));
+    const float high = rng.Signed() - low - damping * band;
+    band += f * high;
+    low += f * band;
+    s[i] += level(t) * band;
+  }
+}
+
+// Fire: a swelling whoosh, a low rumble and crackles, ~0.9 s.
+Signal Flame() {
+  Rng rng(0xF1A3E);
+  Signal s(SamplesOf(0.9f), 0.0f);
+  auto swell = [](float t) { return Smooth(t / 0.28f) * (1.0f - Smooth((t - 0.45f) / 0.45f)); };
+  AddSweptNoise(s, 0.9f, [](float t) { return 350.0f + 1500.0f * std::sin(kPi * std::min(t / 0.8f, 1.0f)); },
+                [&](float t) { return 0.55f * swell(t); }, rng);
+  Biquad rumble = Biquad::LowPass(160.0f, 0.8f);
+  for (size_t i = 0; i < s.size(); ++i) s[i] += 2.2f * swell(float(i) / kSampleRate) * rumble.Step(rng.Signed());
+  // Crackles: short sharp snaps, densest while the fire is strongest.
+  for (int k = 0; k < 46; ++k) {
+    const float t = 0.05f + 0.8f * rng.Next();
+    const float amp = (0.25f + 0.75f * rng.Next()) * (0.3f + swell(t));
+    AddNoiseBurst(s, t, 0.0015f + 0.003f * rng.Next(), amp,
+                  Biquad::HighPass(1800.0f + 2500.0f * rng.Next(), 0.7f), rng);
+  }
+  return s;
+}
+
+// A light disc flipped over: a lift, a swish through the air, a tap and a small bounce.
+Signal Rotate() {
+  Rng rng(0x0707A);
+  Signal s(SamplesOf(0.62f), 0.0f);
+  AddKnock(s, 0.01f, 0.28f, 1150.0f, rng);
+  AddSweptNoise(s, 0.6f, [](float t) { return 900.0f + 2600.0f * Smooth(t / 0.4f); },
+                [](float t) { const float x = (t - 0.06f) / 0.32f; return x > 0 && x < 1 ? 0.10f * std::sin(kPi * x) * std::sin(kPi * x) : 0.0f; },
+                rng);
+  AddKnock(s, 0.40f, 1.0f, 760.0f, rng);
+  AddKnock(s, 0.485f, 0.34f, 790.0f, rng);
+  AddKnock(s, 0.535f, 0.12f, 800.0f, rng);
+  return s;
+}
+
+// Beetles: quick dry chitter in a few phrases, then a tap.
+Signal Bugs() {
+  Rng rng(0xB0657);
+  Signal s(SamplesOf(0.9f), 0.0f);
+  const float phrases[][2] = {{0.02f, 0.16f}, {0.24f, 0.38f}, {0.45f, 0.66f}};
+  for (const auto& p : phrases) {
+    for (float t = p[0]; t < p[1]; t += 0.011f + 0.006f * rng.Next()) {
+      const float x = (t - p[0]) / (p[1] - p[0]);
+      const float amp = (0.35f + 0.65f * std::sin(kPi * x)) * (0.6f + 0.4f * rng.Next());
+      const float pitch = 3600.0f + 1800.0f * rng.Next();
+      AddTone(s, t, pitch, 0.5f * amp, 0.0002f, {{1.0f, 1.0f, 0.0016f}, {1.47f, 0.5f, 0.001f}}, 0.012f);
+      AddNoiseBurst(s, t, 0.0012f, 0.35f * amp, Biquad::HighPass(3000.0f, 0.7f), rng);
+    }
+  }
+  AddKnock(s, 0.74f, 0.9f, 1050.0f, rng);
+  return s;
+}
+
+// A clean wooden click, well under a tenth of a second.
+Signal Click() {
+  Rng rng(0xC11C);
+  Signal s(SamplesOf(0.08f), 0.0f);
+  AddKnock(s, 0.002f, 1.0f, 1250.0f, rng);
+  return s;
+}
+
+// A very short soft tick.
+Signal Legal() {
+  Rng rng(0x1E6A1);
+  Signal s(SamplesOf(0.024f), 0.0f);
+  AddTone(s, 0.001f, 1900.0f, 1.0f, 0.0008f, {{1.0f, 1.0f, 0.0035f}, {2.1f, 0.25f, 0.002f}}, 0.023f);
+  Biquad soften = Biquad::LowPass(3500.0f, 0.7f);
+  for (float& v : s) v = soften.Step(v);
+  return s;
+}
+
+// The usual hint: a friendly two-note chime.
+Signal HintCommon() {
+  Signal s(SamplesOf(0.5f), 0.0f);
+  AddTone(s, 0.0f, 784.0f, 0.8f, 0.004f, kChime, 0.5f);
+  AddTone(s, 0.13f, 1046.5f, 1.0f, 0.004f, kChime, 0.37f);
+  return s;
+}
+
+// The rare hint: a playful run up and a sparkle on top.
+Signal HintRare() {
+  Signal s(SamplesOf(1.05f), 0.0f);
+  const float run[] = {523.3f, 659.3f, 784.0f, 1046.5f, 880.0f, 1046.5f, 1318.5f, 1568.0f};
+  for (int i = 0; i < 8; ++i)
+    AddTone(s, 0.065f * float(i), run[i], 0.55f, 0.003f, kBar, 0.5f);
+  for (int i = 0; i < 6; ++i)
+    AddTone(s, 0.56f + 0.035f * float(i), i % 2 ? 2093.0f : 2637.0f, 0.22f, 0.002f, kPing, 0.3f);
+  AddTone(s, 0.56f, 1046.5f, 0.5f, 0.004f, kChime, 0.49f);
+  AddTone(s, 0.56f, 1318.5f, 0.4f, 0.004f, kChime, 0.49f);
+  AddTone(s, 0.56f, 1568.0f, 0.35f, 0.004f, kChime, 0.49f);
+  return s;
+}
+
+// An incoming call: a ring of two warbling bursts.
+Signal Connect() {
+  Signal s(SamplesOf(0.68f), 0.0f);
+  for (float start : {0.0f, 0.34f}) {
+    const int first = SamplesOf(start), count = SamplesOf(0.26f);
+    float phase = 0;
+    for (int i = 0; i < count; ++i) {
+      const float t = float(i) / kSampleRate;
+      const float freq = (std::sin(2 * kPi * 22.0f * t) > 0) ? 1320.0f : 1660.0f;
+      phase += kTwoPiOverRate * freq;
+      const float env = Smooth(t / 0.015f) * (1.0f - Smooth((t - 0.2f) / 0.06f));
+      s[first + i] += env * (std::sin(phase) + 0.25f * std::sin(2 * phase) + 0.1f * std::sin(3 * phase));
+    }
+  }
+  return s;
+}
+
+// The call was accepted: three notes going up.
+Signal Connected() {
+  Signal s(SamplesOf(0.55f), 0.0f);
+  const float notes[] = {659.3f, 784.0f, 1046.5f};
+  for (int i = 0; i < 3; ++i) AddTone(s, 0.085f * float(i), notes[i], 0.8f + 0.1f * float(i), 0.004f, kChime, 0.55f - 0.085f * float(i));
+  return s;
+}
+
+// The peer left: two notes going down, a soft rounded tone.
+Signal Disconnect() {
+  Signal s(SamplesOf(0.6f), 0.0f);
+  const std::vector<Partial> soft = {{1.0f, 1.0f, 0.35f}, {2.0f, 0.2f, 0.15f}, {3.0f, 0.06f, 0.08f}};
+  AddTone(s, 0.0f, 698.5f, 0.9f, 0.01f, soft, 0.6f);
+  AddTone(s, 0.2f, 523.3f, 1.0f, 0.01f, soft, 0.4f);
+  return s;
+}
+
+// A text message came in: one bright ping.
+Signal Message() {
+  Signal s(SamplesOf(0.3f), 0.0f);
+  AddTone(s, 0.0f, 1975.5f, 1.0f, 0.0015f, kPing, 0.3f);
+  AddTone(s, 0.0f, 2960.0f, 0.25f, 0.0015f, kPing, 0.3f);
+  return s;
+}
+
+}  // namespace
+
+std::vector<SoundResource> MakeSounds() {
+  struct Maker {
+    const char* name;
+    Signal (*make)();
+    float peak;
+  };
+  const Maker makers[] = {
+      {"SOUND_BUGS", Bugs, 0.97f},           {"SOUND_CLICK", Click, 0.97f},
+      {"SOUND_CONNECT", Connect, 0.9f},      {"SOUND_CONNECTED", Connected, 0.95f},
+      {"SOUND_DISCONNECT", Disconnect, 0.95f}, {"SOUND_FLAME", Flame, 0.97f},
+      {"SOUND_HINTA", HintRare, 0.95f},      {"SOUND_HINTM", HintCommon, 0.95f},
+      {"SOUND_LEGAL", Legal, 0.8f},          {"SOUND_MESSAGE", Message, 0.95f},
+      {"SOUND_ROTATE", Rotate, 0.97f},
+  };
+  std::vector<SoundResource> sounds;
+  for (const Maker& m : makers) sounds.push_back({m.name, WaveImage(Finish(m.make(), m.peak))});
+  return sounds;
+}
+
+}  // namespace extragen

@@ -1,0 +1,125 @@
+#include "synth.h"
+
+#include "file_writers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace extragen {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+float Omega(float freq) { return 2.0f * kPi * freq / float(kSampleRate); }
+
+}  // namespace
+
+float Rng::Next() {
+  state_ ^= state_ << 13;
+  state_ ^= state_ >> 17;
+  state_ ^= state_ << 5;
+  return float(state_ >> 8) / 16777216.0f;
+}
+
+Biquad Biquad::LowPass(float freq, float q) {
+  const float w = Omega(freq), alpha = std::sin(w) / (2 * q), c = std::cos(w);
+  const float a0 = 1 + alpha;
+  Biquad f;
+  f.b0_ = (1 - c) / 2 / a0;
+  f.b1_ = (1 - c) / a0;
+  f.b2_ = (1 - c) / 2 / a0;
+  f.a1_ = -2 * c / a0;
+  f.a2_ = (1 - alpha) / a0;
+  return f;
+}
+
+Biquad Biquad::HighPass(float freq, float q) {
+  const float w = Omega(freq), alpha = std::sin(w) / (2 * q), c = std::cos(w);
+  const float a0 = 1 + alpha;
+  Biquad f;
+  f.b0_ = (1 + c) / 2 / a0;
+  f.b1_ = -(1 + c) / a0;
+  f.b2_ = (1 + c) / 2 / a0;
+  f.a1_ = -2 * c / a0;
+  f.a2_ = (1 - alpha) / a0;
+  return f;
+}
+
+Biquad Biquad::BandPass(float freq, float q) {
+  const float w = Omega(freq), alpha = std::sin(w) / (2 * q), c = std::cos(w);
+  const float a0 = 1 + alpha;
+  Biquad f;
+  f.b0_ = alpha / a0;
+  f.b1_ = 0;
+  f.b2_ = -alpha / a0;
+  f.a1_ = -2 * c / a0;
+  f.a2_ = (1 - alpha) / a0;
+  return f;
+}
+
+float Biquad::Step(float x) {
+  const float y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+  x2_ = x1_;
+  x1_ = x;
+  y2_ = y1_;
+  y1_ = y;
+  return y;
+}
+
+int SamplesOf(float seconds) { return int(std::lround(seconds * kSampleRate)); }
+
+void AddTone(Signal& s, float start, float freq, float amp, float attack,
+             const std::vector<Partial>& partials, float length) {
+  const int first = SamplesOf(start);
+  const int count = SamplesOf(length);
+  for (int i = 0; i < count && first + i < int(s.size()); ++i) {
+    if (first + i < 0) continue;
+    const float t = float(i) / kSampleRate;
+    const float rise = t < attack ? std::sin(0.5f * kPi * t / attack) : 1.0f;
+    float v = 0;
+    for (const Partial& p : partials)
+      v += p.gain * std::exp(-t / p.decay) * std::sin(Omega(freq * p.ratio) * float(i));
+    s[first + i] += amp * rise * v;
+  }
+}
+
+void AddKnock(Signal& s, float start, float amp, float pitch, Rng& rng) {
+  // Resonances of a small piece of hard wood: inharmonic and quickly damped.
+  const std::vector<Partial> modes = {
+      {1.0f, 1.0f, 0.018f}, {2.31f, 0.55f, 0.011f}, {3.93f, 0.30f, 0.007f}, {5.8f, 0.16f, 0.004f}};
+  AddTone(s, start, pitch, amp, 0.0006f, modes, 0.12f);
+  AddNoiseBurst(s, start, 0.006f, amp * 0.6f, Biquad::BandPass(pitch * 3.0f, 0.9f), rng);
+}
+
+void AddNoiseBurst(Signal& s, float start, float length, float amp, Biquad filter, Rng& rng) {
+  const int first = SamplesOf(start);
+  const int count = std::max(1, SamplesOf(length));
+  for (int i = 0; i < count && first + i < int(s.size()); ++i) {
+    const float w = 0.5f - 0.5f * std::cos(2 * kPi * float(i) / float(count));
+    const float v = filter.Step(rng.Signed());
+    if (first + i >= 0) s[first + i] += amp * w * v;
+  }
+}
+
+std::vector<uint8_t> Finish(Signal s, float peak) {
+  if (s.empty()) return {};
+  // A gentle high-pass at 30 Hz takes out any offset.
+  Biquad dc = Biquad::HighPass(30.0f, 0.707f);
+  for (float& v : s) v = dc.Step(v);
+  const int fadeIn = std::min<int>(SamplesOf(0.003f), int(s.size()) / 4);
+  const int fadeOut = std::min<int>(SamplesOf(0.012f), int(s.size()) / 4);
+  for (int i = 0; i < fadeIn; ++i) s[i] *= float(i) / float(fadeIn);
+  for (int i = 0; i < fadeOut; ++i) s[s.size() - 1 - i] *= float(i) / float(fadeOut);
+  float top = 0;
+  for (float v : s) top = std::max(top, std::fabs(v));
+  const float gain = top > 0 ? peak / top : 0;
+  std::vector<uint8_t> out(s.size());
+  for (size_t i = 0; i < s.size(); ++i)
+    out[i] = uint8_t(std::clamp<long>(std::lround(128.0f + 127.0f * gain * s[i]), 0, 255));
+  out.front() = 128;
+  out.back() = 128;
+  return out;
+}
+
+}  // namespace extragen
