@@ -1,0 +1,142 @@
+// Stepping back and forward through the game, saving and loading it.
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+
+#include "board_view.h"
+#include "choice_dlg.h"
+#include "kantari_form.h"
+#include "message_box.h"
+#include "record.h"
+#include "centre.h"
+#include "side_dlg.h"
+
+void SyncSideDlgWithLoadedGame(TSideDlg* dialog);
+
+void TKantariForm::DisableHistoryItems() {
+  ListMenuUndoMove->setEnabled(false);
+  ListMenuRedoMove->setEnabled(false);
+}
+
+void TKantariForm::UpdateHistoryItems() {
+  if (NetGameRunning) {
+    DisableHistoryItems();
+  } else if (GameRecord->count > 1) {
+    ListMenuUndoMove->setEnabled(true);
+    ListMenuRedoMove->setEnabled(true);
+  }
+}
+
+void TKantariForm::RefreshStatus() {
+  const PositionSurvey s = SurveyPosition();
+  Panel[1]->setText(QString("Светлые %1 : Тёмные %2").arg(s.lightDiscs).arg(s.darkDiscs));
+  GameOver = !s.lightCanMove && !s.darkCanMove;
+  if (GameOver) {
+    Panel[0]->setText("Игра окончена");
+    Browsing = false;
+    return;
+  }
+  if (!s.lightCanMove && SideToMove == Light) SideToMove = Dark;
+  if (!s.darkCanMove && SideToMove == Dark) SideToMove = Light;
+  Panel[0]->setText(SideToMove == Dark ? "Ходят тёмные" : "Ходят светлые");
+  Browsing = true;
+}
+
+void TKantariForm::ListMenuUndoMoveClick() {
+  if (SearchRunning || !GameRecord->StepBack()) return;
+  UpdateMoveCounter();
+  RefreshStatus();
+  DrawBoard();
+  RepaintNow();
+}
+
+void TKantariForm::ListMenuRedoMoveClick() {
+  if (SearchRunning || !GameRecord->StepForward()) return;
+  UpdateMoveCounter();
+  RefreshStatus();
+  DrawBoard();
+  RepaintNow();
+  if (GameRecord->position == GameRecord->count) Browsing = false;
+}
+
+QString TKantariForm::AskFileName(bool save) {
+  if (FileDialogHook) return FileDialogHook(save);
+  QFileDialog dialog(this, save ? "Сохранить партию..." : "Загрузить партию...");
+  dialog.setNameFilter("Сохранённые партии (*.smr)");
+  dialog.setDefaultSuffix("smr");
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+void TKantariForm::ListMenuSaveClick() {
+  const QString name = AskFileName(true);
+  if (!name.isEmpty()) SaveGame(name);
+}
+
+void TKantariForm::SaveGame(const QString& fileName) {
+  const FileResult r = GameRecord->SaveToFile(fileName.toStdString());
+  if (!r) ShowMessage(this, QString::fromStdString(r.message), MessageKind::Error);
+}
+
+void TKantariForm::ListMenuLoadClick() {
+  const QString name = AskFileName(false);
+  if (!name.isEmpty()) LoadGame(name);
+}
+
+void TKantariForm::LoadGame(const QString& fileName) {
+  const FileResult r = GameRecord->LoadFromFile(fileName.toStdString());
+  if (r.status == FileStatus::NotOurs) return;
+  if (!r) {
+    ShowMessage(this, QString::fromStdString(r.message), MessageKind::Error);
+    return;
+  }
+  RepaintNow();
+  StopSearch();
+  const bool otherSize = GameRecord->boardSize != BoardSize;
+  if (otherSize) {
+    LastCursorX = CursorX;
+    LastCursorY = CursorY;
+    RedrawCell();
+    CursorX = CursorY = 0;
+    BoardSize = GameRecord->boardSize;
+    SetCellGeometry();
+    Relayout();
+    SelectVariant();
+  }
+  // An empty record has no position to restore: show the start of its size.
+  if (GameRecord->count == 0) {
+    BoardStack[0] = StartBoard(BoardSize);
+    SideToMove = Light;
+  }
+  if (sideDlg_ != nullptr) SyncSideDlgWithLoadedGame(sideDlg_);
+  DisableHistoryItems();
+  UpdateHistoryItems();
+  DrawSelectionFrame();
+  while (GameRecord->StepBack()) {
+  }
+  UpdateMoveCounter();
+  RefreshStatus();
+  DrawBoard();
+  RepaintNow();
+  Browsing = true;
+}
+
+void TKantariForm::ContinuationChoice() {
+  if (choice_ == nullptr) return;
+  CentreOver(choice_, this);
+  const int result = choice_->Run();
+  if (result == 3) {
+    while (GameRecord->StepForward()) {
+    }
+    UpdateMoveCounter();
+    RefreshStatus();
+    DrawBoard();
+    RepaintNow();
+    Browsing = false;
+  } else if (result == 4) {
+    Browsing = false;
+    if (VersusComputer && SideToMove == ComputerSide) ComputerMove();
+  }
+}

@@ -1,0 +1,233 @@
+// The main window: start-up, menu, status bar, geometry and showing the board.
+#include "kantari_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+
+#include "app_state.h"
+#include "board_view.h"
+#include "final_dlg.h"
+#include "grholder.h"
+#include "message_box.h"
+#include "record.h"
+#include "resource_stream.h"
+#include "search.h"
+#include "search_thread.h"
+#include "settings.h"
+#include "sound_effects.h"
+
+const char* FlipSoundName(int discStyle) {
+  switch (discStyle) {
+    case 1: return "SOUND_ROTATE";
+    case 2: return "SOUND_BUGS";
+    default: return "SOUND_FLAME";
+  }
+}
+
+TKantariForm::TKantariForm(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle("Кантари");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  if (ResourceExists("ICON_APP")) setWindowIcon(QIcon(":/res/ICON_APP"));
+  Board = new BoardView(this);
+  setCentralWidget(Board);
+  CreateMenu();
+  CreateStatusBar();
+  FormCreate();
+}
+
+TKantariForm::~TKantariForm() { FormDestroy(); }
+
+void TKantariForm::SetDialogs(TSideDlg* sideDlg, TChoice* choice) {
+  sideDlg_ = sideDlg;
+  choice_ = choice;
+}
+
+TFinalDlg* TKantariForm::FinalDlg() {
+  if (finalDlg_ == nullptr) finalDlg_ = new TFinalDlg(this);
+  return finalDlg_;
+}
+
+QAction* TKantariForm::AddItem(QMenu* menu, const QString& caption, const QString& hint,
+                               const QKeySequence& key, int picture) {
+  QAction* item = menu->addAction(caption);
+  item->setStatusTip(hint);
+  item->setShortcut(key);
+  const QString name = QString("MENU_%1").arg(picture, 2, 10, QChar('0'));
+  if (picture >= 0 && ResourceExists(name.toStdString())) item->setIcon(QIcon(":/res/" + name));
+  return item;
+}
+
+void TKantariForm::CreateMenu() {
+  GameMenu = menuBar()->addMenu("&Игра");
+  GameMenu->menuAction()->setStatusTip("Новая игра / выход");
+  NewGameItem = AddItem(GameMenu, "&Новая", "Новая игра", Qt::Key_F2, 0);
+  HintItem = AddItem(GameMenu, "&Подсказка", "Подсказать очередной ход", Qt::Key_F3, 1);
+  OptionsItem = AddItem(GameMenu, "Н&астройки", "Настройка параметров игры", Qt::Key_F4, 2);
+  GameMenu->addSeparator();
+  ExitItem = AddItem(GameMenu, "&Выход", "Выход из игры", Qt::ALT | Qt::Key_X, 3);
+
+  NetMenu = menuBar()->addMenu("&Сеть");
+  NetMenu->menuAction()->setStatusTip("Сетевая игра с другим игроком");
+  NetMenuConnect = AddItem(NetMenu, "&Вызвать", "Вызвать игрока", Qt::Key_F5, 6);
+  NetMenuListing = AddItem(NetMenu, "&Разрешить вызов", "Разрешить соединение", Qt::ALT | Qt::Key_L, -1);
+  NetMenuListing->setCheckable(true);
+  NetMenuListing->setChecked(true);
+  NetMenuDisconnect = AddItem(NetMenu, "&Отключиться", "Отключиться от игрока", Qt::CTRL | Qt::Key_F6, 7);
+  NetMenuDisconnect->setEnabled(false);
+  NetMenu->addSeparator();
+  NetMenuSendMessage = AddItem(NetMenu, "&Сообщение", "Отправить сообщение игроку", Qt::Key_F7, 8);
+  NetMenuSendMessage->setEnabled(false);
+
+  ListMenu = menuBar()->addMenu("&Партия");
+  ListMenu->menuAction()->setStatusTip("Чтение/запись/просмотр партии...");
+  ListMenuUndoMove = AddItem(ListMenu, "На ход &назад", "Вернуться на ход назад", Qt::CTRL | Qt::Key_Z, 11);
+  ListMenuRedoMove = AddItem(ListMenu, "На ход &вперёд", "Перейти на ход вперёд", Qt::CTRL | Qt::Key_X, 12);
+  ListMenuUndoMove->setEnabled(false);
+  ListMenuRedoMove->setEnabled(false);
+  ListMenu->addSeparator();
+  ListMenuSave = AddItem(ListMenu, "&Сохранить...", "Сохранить текущую партию", Qt::CTRL | Qt::Key_S, 14);
+  ListMenuLoad = AddItem(ListMenu, "&Загрузить...", "Загрузить сохранённую партию", Qt::CTRL | Qt::Key_L, 13);
+
+  HelpMenu = menuBar()->addMenu("&?");
+  HelpMenu->menuAction()->setStatusTip("Различная информация");
+  RulersItem = AddItem(HelpMenu, "О &игре...", "Правила игры \"Кантари\"", Qt::Key_F1, 4);
+  HelpMenu->addSeparator();
+  AboutItem = AddItem(HelpMenu, "&О программе", "Информация о программе", QKeySequence(), 5);
+
+  connect(NewGameItem, &QAction::triggered, this, &TKantariForm::NewGameItemClick);
+  connect(HintItem, &QAction::triggered, this, &TKantariForm::HintItemClick);
+  connect(OptionsItem, &QAction::triggered, this, &TKantariForm::OptionsItemClick);
+  connect(ExitItem, &QAction::triggered, this, &QWidget::close);
+  connect(ListMenuUndoMove, &QAction::triggered, this, &TKantariForm::ListMenuUndoMoveClick);
+  connect(ListMenuRedoMove, &QAction::triggered, this, &TKantariForm::ListMenuRedoMoveClick);
+  connect(ListMenuSave, &QAction::triggered, this, &TKantariForm::ListMenuSaveClick);
+  connect(ListMenuLoad, &QAction::triggered, this, &TKantariForm::ListMenuLoadClick);
+}
+
+void TKantariForm::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setSizeGripEnabled(false);
+  const char* initial[3] = {"Ходят светлые", "Светлые 2 : Тёмные 2", "Ход 0/0"};
+  for (int i = 0; i < 3; ++i) {
+    Panel[i] = new QLabel(initial[i], bar);
+    Panel[i]->setAlignment(Qt::AlignCenter);
+    Panel[i]->setFrameShape(QFrame::Panel);
+    Panel[i]->setFrameShadow(QFrame::Sunken);
+    bar->addWidget(Panel[i]);
+  }
+}
+
+int TKantariForm::StatusBarHeight() const { return statusBar()->sizeHint().height(); }
+
+void TKantariForm::SetPanelWidths() {
+  const int width = Board->width();
+  Panel[0]->setFixedWidth(width * 4 / 10);
+  Panel[1]->setFixedWidth(width * 4 / 10);
+  Panel[2]->setFixedWidth(width / 5);
+}
+
+void TKantariForm::SetCellGeometry() {
+  CellSize = BoardSize == 10 ? 49 : 61;
+  PointerOffset = BoardSize == 10 ? 25 : 30;
+}
+
+void TKantariForm::SetClientSize() {
+  const int side = BoardSize * CellSize + 44;
+  Board->setFixedSize(side, side);
+  SetPanelWidths();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  adjustSize();
+}
+
+// The hint of the highlighted menu item replaces the panels while it is shown.
+void TKantariForm::ShowAppHint(const QString& hint) {
+  if (hint.isEmpty()) statusBar()->clearMessage();
+  else statusBar()->showMessage(hint);
+}
+
+bool TKantariForm::event(QEvent* e) {
+  if (e->type() == QEvent::StatusTip) {
+    ShowAppHint(static_cast<QStatusTipEvent*>(e)->tip());
+    return true;
+  }
+  return QMainWindow::event(e);
+}
+
+void TKantariForm::FormCreate() {
+  try {
+    if (ReadResource("BETA_FLAG") == std::vector<std::uint8_t>{'b', 'e', 't', 'a'})
+      ShowMessage(this, "BETA VERSION\r(flag enabled)", MessageKind::Information);
+  } catch (const ResourceNotFound&) {
+  }
+  if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->geometry().height() < 600)
+    ShowMessage(this, "ВНИМАНИЕ: Необходимо разрешение 800 на 600 и выше!");
+  random_.seed(std::random_device{}());
+  LoadSettings();
+  // Network play is not available in this build: the menu stays disabled,
+  // as it does when listening for calls cannot start.
+  NetMenu->setEnabled(false);
+  SetCellGeometry();
+  LoadBorders();
+  LoadFrameSet(DiscStyle, BoardSize == 10);
+  SetClientSize();
+  AllocWorkSurface(BoardSize * CellSize + 40, BoardSize * CellSize + 40);
+  LastFrame = DiscStyle == 1 ? 14 : 19;
+  SetPanelWidths();
+  HintShown = false;
+  NetGameRunning = false;
+  Browsing = false;
+  NewGame();
+  CursorX = CursorY = 0;
+  show();
+  statusBar()->repaint();
+  DrawBoard();
+  RepaintNow();
+  ComputerMove();
+}
+
+void TKantariForm::DrawBoard() { ::DrawBoard(Look(), BoardStack[0]); }
+
+void TKantariForm::ShowWorkRect(const SurfaceRect& r) {
+  Board->repaint(QRect(r.left + 2, r.top + 2, r.width, r.height));
+}
+
+void TKantariForm::RepaintNow() { Board->repaint(); }
+
+void TKantariForm::DrawSelectionFrame() {
+  if (ComposeSelectionFrame(Look(), CursorX, CursorY)) ShowWorkRect(CellRect(Look(), CursorX, CursorY));
+}
+
+void TKantariForm::RedrawCell() {
+  if (ComposeCell(Look(), BoardStack[0], LastCursorX, LastCursorY))
+    ShowWorkRect(CellRect(Look(), LastCursorX, LastCursorY));
+}
+
+void TKantariForm::closeEvent(QCloseEvent* e) {
+  FormClose();
+  QMainWindow::closeEvent(e);
+}
+
+void TKantariForm::FormClose() {
+  if (closed_) return;
+  closed_ = true;
+  StopSearch();
+  WriteNetSettings();
+}
+
+void TKantariForm::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  StopSearch();
+  WriteCallSettings();
+  FreeGraphics();
+  GameRecord.reset();
+  StopSoundEffect();
+}

@@ -1,0 +1,163 @@
+// The main window: the board, the menu and the status bar, and every
+// handler of the game between moves.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "board.h"
+#include "board_render.h"
+#include "flip_animation.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class BoardView;
+class TFinalDlg;
+class TSideDlg;
+class TChoice;
+class BusyPanelThread;
+
+class TKantariForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TKantariForm(QWidget* parent = nullptr);
+  ~TKantariForm() override;
+
+  // The other windows the main window drives; created by the program entry.
+  void SetDialogs(TSideDlg* sideDlg, TChoice* choice);
+
+  // Menu.
+  QMenu* GameMenu;
+  QAction* NewGameItem;
+  QAction* HintItem;
+  QAction* OptionsItem;
+  QAction* ExitItem;
+  QMenu* NetMenu;
+  QAction* NetMenuConnect;
+  QAction* NetMenuListing;
+  QAction* NetMenuDisconnect;
+  QAction* NetMenuSendMessage;
+  QMenu* ListMenu;
+  QAction* ListMenuUndoMove;
+  QAction* ListMenuRedoMove;
+  QAction* ListMenuSave;
+  QAction* ListMenuLoad;
+  QMenu* HelpMenu;
+  QAction* RulersItem;
+  QAction* AboutItem;
+
+  // Status bar panels 0..2.
+  QLabel* Panel[3];
+  BoardView* Board;
+  TFinalDlg* FinalDlg();
+
+  // Fields shared by the game-flow handlers.
+  int CellSize = 61;
+  int PointerOffset = 30;
+  int CursorX = 0, CursorY = 0;
+  int LastCursorX = 0, LastCursorY = 0;
+  bool HintShown = false;
+  bool Browsing = false;
+  ::Board MoveSnapshot{};
+  int LastFrame = 19;
+  AnimCodeTable AnimCodes{};
+
+  // Start-up.
+  void FormCreate();
+  void ShowAppHint(const QString& hint);
+  // Closing and the end of the run.
+  void FormClose();
+  void FormDestroy();
+
+  // Rendering.
+  BoardLook Look() const { return {BoardSize, CellSize, LastFrame}; }
+  void DrawBoard();
+  void DrawSelectionFrame();
+  void RedrawCell();
+  // Shows a rectangle of the work surface at once.
+  void ShowWorkRect(const SurfaceRect& rect);
+  // Invalidates and repaints the whole window at once.
+  void RepaintNow();
+
+  // Turn flow.
+  void SnapshotBoard();
+  void PlayMoveSequence(int index);
+  void AnimateMove();
+  void AfterMove();
+  void ComputerMove();
+  int RunSearch();
+  void UpdateMoveCounter();
+  void ShowResult(int kind, int a, int b);
+  void NewGameItemClick();
+  // Stops a running search and waits for it; its move will not be played.
+  void StopSearch();
+
+  // Player input and hint.
+  void FormMouseMove(int x, int y);
+  void FormClick();
+  void FormKeyDown(int key);
+  void HintItemClick();
+
+  // History and saved games.
+  void ListMenuUndoMoveClick();
+  void ListMenuRedoMoveClick();
+  void ListMenuSaveClick();
+  void ListMenuLoadClick();
+  void DisableHistoryItems();
+  void UpdateHistoryItems();
+  void RefreshStatus();
+  void ContinuationChoice();
+  // Loads a saved game by name (the part of ListMenuLoadClick after the file dialog).
+  void LoadGame(const QString& fileName);
+  // Saves the game by name (the part of ListMenuSaveClick after the file dialog).
+  void SaveGame(const QString& fileName);
+
+  // Options.
+  void OptionsItemClick();
+
+  // Re-layout for the current BoardSize and DiscStyle behind the unpacking
+  // busy picture: frame sheet, window size and work surface.
+  void Relayout();
+  // Sets CellSize and PointerOffset for BoardSize.
+  void SetCellGeometry();
+  // Sets the window's size for BoardSize and CellSize.
+  void SetClientSize();
+  int StatusBarHeight() const;
+
+  // Test hooks: called after each animation frame is shown; the file
+  // dialogs' answers.
+  std::function<void(int frame)> FrameShownHook;
+  std::function<QString(bool save)> FileDialogHook;
+
+ protected:
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  friend class BoardView;
+  void CreateMenu();
+  void CreateStatusBar();
+  QAction* AddItem(QMenu* menu, const QString& caption, const QString& hint, const QKeySequence& key,
+                   int picture);
+  void SetGameMenuEnabled(bool enabled);
+  void SetPanelWidths();
+  void ShowBusyFrame(const QImage& frame, int x, int y);
+  void StartLocalNewGame();
+  QString AskFileName(bool save);
+
+  TFinalDlg* finalDlg_ = nullptr;
+  TSideDlg* sideDlg_ = nullptr;
+  TChoice* choice_ = nullptr;
+  std::mt19937 random_;
+  int searchGeneration_ = 0;
+  bool searchInterrupted_ = false;
+  bool closed_ = false;
+  bool destroyed_ = false;
+};
+
+// Names of the flip sounds of the disc styles.
+const char* FlipSoundName(int discStyle);

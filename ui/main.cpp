@@ -1,0 +1,24 @@
+// Kantari: the program entry.
+#include <QApplication>
+
+#include "choice_dlg.h"
+#include "kantari_form.h"
+#include "side_dlg.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("kantari");
+  QApplication::setApplicationDisplayName("Кантари");
+
+  // The main window first: its start-up reads the settings the others use.
+  auto* form = new TKantariForm;
+  auto* sideDlg = new TSideDlg(form);
+  auto* choice = new TChoice(form);
+  form->SetDialogs(sideDlg, choice);
+
+  const int code = app.exec();
+  sideDlg->FormDestroy();
+  form->FormDestroy();
+  delete form;
+  return code;
+}

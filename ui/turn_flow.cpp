@@ -1,0 +1,177 @@
+// The referee between moves: the move sequence, passes and the end of the
+// game, the computer's move and the local new game.
+#include <QAction>
+#include <QEventLoop>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "app_state.h"
+#include "board_view.h"
+#include "final_dlg.h"
+#include "kantari_form.h"
+#include "record.h"
+#include "search.h"
+#include "search_thread.h"
+#include "sound_effects.h"
+
+namespace {
+
+// The running search's owner: kept until the thread has been joined.
+std::unique_ptr<TMyThread> SearchThread;
+
+QString CountText(const PositionSurvey& s) {
+  return QString("Светлые %1 : Тёмные %2").arg(s.lightDiscs).arg(s.darkDiscs);
+}
+
+QString SideText() { return SideToMove == Dark ? "Ходят тёмные" : "Ходят светлые"; }
+
+}  // namespace
+
+void TKantariForm::SnapshotBoard() { MoveSnapshot = BoardStack[0]; }
+
+void TKantariForm::PlayMoveSequence(int index) {
+  SnapshotBoard();
+  GameRecord->Add(index, SideToMove, Opponent());
+  BoardStack[0][index] = static_cast<std::uint8_t>(SideToMove);
+  Variant.ApplyMove(BoardStack[0], index, SideToMove, Opponent());
+  UpdateMoveCounter();
+  if (AnimationOn) PlaySoundEffect(FlipSoundName(DiscStyle));
+  AnimateMove();
+  if (!AnimationOn) PlaySoundEffect("SOUND_CLICK");
+}
+
+void TKantariForm::AnimateMove() {
+  if (!AnimationOn) return;
+  AnimCodes = DeriveAnimCodes(MoveSnapshot, BoardStack[0]);
+  Board->setCursor(Qt::ArrowCursor);
+  const ::Board after = BoardStack[0];
+  BoardStack[0] = MoveSnapshot;
+  DrawBoard();
+  RepaintNow();
+  int frame = 0;
+  PlayFlipFrames(Look(), AnimCodes, [this, &frame](const SurfaceRect& r) {
+    ShowWorkRect(r);
+    if (FrameShownHook) FrameShownHook(frame);
+    ++frame;
+  });
+  BoardStack[0] = after;
+}
+
+void TKantariForm::ShowResult(int kind, int a, int b) {
+  QString text;
+  switch (kind) {
+    case 0: text = QString("Выиграли светлые со счётом %1 : %2").arg(a).arg(b); break;
+    case 1: text = QString("Выиграли тёмные со счётом %1 : %2").arg(a).arg(b); break;
+    case 2: text = "Ничья"; break;
+    case 3: text = "Светлые пассуют"; break;
+    default: text = "Тёмные пассуют"; break;
+  }
+  FinalDlg()->FinalMessage->setText(text);
+}
+
+// Centres a dialog over the main window and shows it modally unless it is open.
+static void ShowCentredOnce(QDialog* dialog, const QWidget* main) {
+  if (dialog->isVisible()) return;
+  dialog->adjustSize();
+  const QRect outer = main->frameGeometry();
+  const QSize size = dialog->frameGeometry().size();
+  dialog->move(outer.left() + (outer.width() - size.width()) / 2,
+               outer.top() + (outer.height() - size.height()) / 2);
+  dialog->exec();
+}
+
+void TKantariForm::AfterMove() {
+  DrawBoard();
+  RepaintNow();
+  const PositionSurvey s = SurveyPosition();
+  Panel[1]->setText(CountText(s));
+  SideToMove = Opponent();
+  if (!s.lightCanMove && !s.darkCanMove) {
+    Panel[0]->setText("Игра окончена");
+    if (s.lightDiscs == s.darkDiscs) ShowResult(2, 0, 0);
+    else if (s.darkDiscs > s.lightDiscs) ShowResult(1, s.darkDiscs, s.lightDiscs);
+    else ShowResult(0, s.lightDiscs, s.darkDiscs);
+    // Set before the dialog, so nothing can be played while it is open.
+    GameOver = true;
+    ShowCentredOnce(FinalDlg(), this);
+    return;
+  }
+  if (!s.lightCanMove && SideToMove == Light) {
+    SideToMove = Dark;
+    ShowResult(3, 0, 0);
+    ShowCentredOnce(FinalDlg(), this);
+  } else if (!s.darkCanMove && SideToMove == Dark) {
+    SideToMove = Light;
+    ShowResult(4, 0, 0);
+    ShowCentredOnce(FinalDlg(), this);
+  }
+  Panel[0]->setText(SideText());
+  statusBar()->repaint();
+  ComputerMove();
+  if (NetGameRunning) Board->setCursor(SideToMove == ComputerSide ? Qt::ArrowCursor : Qt::WaitCursor);
+}
+
+void TKantariForm::ComputerMove() {
+  if (GameOver || !VersusComputer || SideToMove != ComputerSide) return;
+  const int index = RunSearch();
+  // A search stopped by a load or a new network game belongs to another
+  // position: nothing of it is played.
+  if (searchInterrupted_) return;
+  if (index != NoMove) PlayMoveSequence(index);
+  AfterMove();
+}
+
+void TKantariForm::SetGameMenuEnabled(bool enabled) {
+  NewGameItem->setEnabled(enabled);
+  HintItem->setEnabled(enabled);
+  OptionsItem->setEnabled(enabled);
+}
+
+int TKantariForm::RunSearch() {
+  Board->setCursor(Qt::WaitCursor);
+  SetGameMenuEnabled(false);
+  DisableHistoryItems();
+  const int generation = searchGeneration_;
+  {
+    QEventLoop wait;
+    SearchThread = std::make_unique<TMyThread>(
+        [&wait] { QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection); });
+    wait.exec();
+    SearchThread->WaitFor();
+    SearchThread.reset();
+  }
+  searchInterrupted_ = generation != searchGeneration_;
+  const int result = searchInterrupted_ ? NoMove : BestMoves[0];
+  Board->setCursor(Qt::ArrowCursor);
+  SetGameMenuEnabled(true);
+  UpdateHistoryItems();
+  return result;
+}
+
+void TKantariForm::StopSearch() {
+  if (!SearchRunning || !SearchThread) return;
+  ++searchGeneration_;
+  SearchThread->Terminate();
+  SearchThread->WaitFor();
+}
+
+void TKantariForm::UpdateMoveCounter() {
+  Panel[2]->setText(QString("Ход %1/%2").arg(GameRecord->position).arg(GameRecord->count));
+}
+
+void TKantariForm::StartLocalNewGame() {
+  NewGame();
+  Browsing = false;
+  DisableHistoryItems();
+  Panel[0]->setText("Ходят светлые");
+  Panel[1]->setText("Светлые 2 : Тёмные 2");
+  Panel[2]->setText("Ход 0/0");
+}
+
+void TKantariForm::NewGameItemClick() {
+  if (SearchRunning) return;
+  StartLocalNewGame();
+  DrawBoard();
+  RepaintNow();
+  ComputerMove();
+}
