@@ -1,0 +1,43 @@
+#include "choice_dlg.h"
+
+#include "centre.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+TChoice::TChoice(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Выбор действия..."));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(319, 145);
+  GroupBox1 = new QGroupBox(QStringLiteral("Выберете Ваше действие"), this);
+  GroupBox1->setGeometry(7, 8, 305, 129);
+  BitBtn2 = MakeButton(QStringLiteral("Продолжить партию с текущей позиции..."),
+                       QStringLiteral("BUTTON_CONTINUE_HERE"), 24, ContinueFromHere);
+  BitBtn3 = MakeButton(QStringLiteral("Продолжить партию с конечной позиции..."),
+                       QStringLiteral("BUTTON_CONTINUE_END"), 56, ContinueFromEnd);
+  BitBtn1 = MakeButton(QStringLiteral("Продолжить просмотр партии..."),
+                       QStringLiteral("BUTTON_BROWSE"), 88, GoOnBrowsing);
+  setTabOrder(BitBtn1, BitBtn2);
+  setTabOrder(BitBtn2, BitBtn3);
+}
+
+QPushButton* TChoice::MakeButton(const QString& caption, const QString& glyph, int top,
+                                 int result) {
+  auto* button = new QPushButton(caption, GroupBox1);
+  button->setGeometry(14, top, 277, 25);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setIcon(ButtonGlyph(glyph));
+  connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+  return button;
+}
+
+int TChoice::Run() { return exec(); }
+
+void TChoice::reject() { done(GoOnBrowsing); }
+
+void TChoice::showEvent(QShowEvent* event) {
+  setResult(0);
+  QDialog::showEvent(event);
+  BitBtn1->setFocus();
+}
