@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine_commands.h"
+#include "resource_commands.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ struct Command {
 const Command Commands[] = {
     {"perft", RunPerft, "perft SIZE DEPTH"},
     {"search", RunSearch, "search SIZE LEVEL FILE"},
+    {"sheets", RunSheets, "sheets"},
+    {"resources", RunResources, "resources DIR"},
 };
 
 int Usage() {
