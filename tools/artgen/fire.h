@@ -1,21 +1,25 @@
 #pragma once
-// Fire pieces for the flaming discs: tongues of flame, glow, sparks,
+// Fire pieces for the flaming discs: a flickering fire field, glow, sparks,
 // embers and smoke.
 
 #include <QPainter>
 #include <QPointF>
+#include <functional>
 
 namespace artgen {
 
-// A tongue of flame standing on `base`, `height` tall, leaning by `sway`
-// pixels at its tip; `heat` 0..1 shifts it from red towards yellow-white.
-void PaintFlameTongue(QPainter& p, QPointF base, double height, double width, double sway,
-                      double heat);
+// How much there is to burn at a point (frame pixels), 0..1.
+using FuelField = std::function<double(double x, double y)>;
+
+// Fire rising from `fuel` up to `height` pixels, scaled by `level` 0..1,
+// flickering with `frame`. Painted over whatever the painter holds.
+void PaintFireField(QPainter& p, const FuelField& fuel, double level, double height, int frame,
+                    uint32_t seed);
 // A warm glow of `radius` around `centre`.
 void PaintGlow(QPainter& p, QPointF centre, double radius, double strength);
-// A glowing ember or spark of `radius`.
+// A glowing ember of `radius`.
 void PaintEmber(QPainter& p, QPointF centre, double radius, double glow);
-// A soft puff of smoke.
+// A soft wisp of smoke.
 void PaintSmoke(QPainter& p, QPointF centre, double radius, double density);
 // A star-shaped spark with `rays` rays.
 void PaintSpark(QPainter& p, QPointF centre, double radius, double angle, int rays);

@@ -19,7 +19,7 @@ constexpr double kAxisTilt = 30.0;
 const QPointF kAcross(std::cos(kAxisTilt * kPi / 180), std::sin(kAxisTilt * kPi / 180));
 const QPointF kRestShadow(2.0, 2.6);
 constexpr double kRestBlur = 2.0;
-constexpr double kThickness = 2.6;
+constexpr double kThickness = 3.4;
 
 // Squeezes drawing about `centre` along the across direction by `f`.
 QTransform Squeeze(QPointF centre, double f) {
@@ -121,7 +121,7 @@ class ClassicStyle : public DiscStyle {
     double height = 1.0 - fall * fall;
     if (t > 0.78) height = 0.07 * std::sin(kPi * Phase(t, 0.78, 1.0));
     const DiscPalette pal = PaletteOf(disc);
-    const double r = kDiscRadius * (1.0 + 0.24 * height);
+    const double r = kDiscRadius * (1.0 + 0.18 * height);
     const QPointF centre = kDiscCentre - QPointF(2.0, 2.6) * height;
 
     const double shadowR = kDiscRadius * (0.72 + 0.28 * (1.0 - height));

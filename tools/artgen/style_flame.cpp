@@ -5,7 +5,9 @@
 
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "board_paint.h"
 #include "disc_style.h"
@@ -102,56 +104,68 @@ void PaintScorch(QPainter& p, QPointF c, double r, double amount) {
   p.drawEllipse(c, r * 1.02, r * 1.02);
 }
 
-// A ring of flames around the rim plus, when `engulf` is high, tongues over
-// the face. `fire` 0..1 scales them; `frame` varies the flicker.
-void PaintFire(QPainter& p, QPointF c, double r, double fire, double engulf, int frame,
+// Fire licking up from the rim (`rim` 0..1) and rising from the whole face
+// (`engulf` 0..1); `frame` makes it flicker.
+void PaintFire(QPainter& p, QPointF c, double r, double rim, double engulf, int frame,
                uint32_t seed) {
-  if (fire <= 0.01) return;
-  PaintGlow(p, c, r * (1.0 + 0.35 * fire), 0.8 * fire);
-  Random rnd(seed * 977u + uint32_t(frame) * 131u);
-  constexpr int kRim = 11;
-  struct Tongue {
-    QPointF base;
-    double height, width, sway;
+  const double level = std::max(rim, engulf);
+  if (level <= 0.01) return;
+  PaintGlow(p, c + QPointF(0, -r * 0.2), r * (1.05 + 0.3 * level), 0.9 * level);
+  const FuelField fuel = [=](double x, double y) {
+    const double d = std::hypot(x - c.x(), y - c.y());
+    const double ring = std::exp(-std::pow((d - r * 0.92) / 2.4, 2.0));
+    const double face = 0.8 * std::clamp((r - d) / 3.0, 0.0, 1.0);
+    return std::max(rim * ring, engulf * face);
   };
-  std::vector<Tongue> tongues;
-  for (int i = 0; i < kRim; ++i) {
-    const double a = 2 * kPi * (i + 0.5 * (frame % 2)) / kRim + rnd.uniform(-0.15, 0.15);
-    const QPointF base = Polar(c, r * rnd.uniform(0.82, 0.98), a);
-    // Flames stand taller on the upper half, where they rise over the disc.
-    const double up = 0.6 + 0.4 * std::max(0.0, -std::sin(a));
-    tongues.push_back({base, fire * up * rnd.uniform(8.0, 15.0), rnd.uniform(5.0, 7.5),
-                       rnd.uniform(-2.5, 2.5)});
-  }
-  const int inner = int(std::lround(7 * engulf));
-  for (int i = 0; i < inner; ++i) {
-    const double a = rnd.uniform(0, 2 * kPi);
-    const QPointF base = Polar(c, r * rnd.uniform(0.05, 0.7), a) + QPointF(0, r * 0.25);
-    tongues.push_back({base, engulf * rnd.uniform(12.0, 22.0), rnd.uniform(7.0, 10.0),
-                       rnd.uniform(-3.0, 3.0)});
-  }
-  // Draw the back (upper) tongues first so the lower ones overlap them.
-  std::sort(tongues.begin(), tongues.end(),
-            [](const Tongue& a, const Tongue& b) { return a.base.y() < b.base.y(); });
-  for (const Tongue& t : tongues)
-    PaintFlameTongue(p, t.base, t.height, t.width, t.sway, 0.3 + 0.5 * fire);
+  PaintFireField(p, fuel, 0.5 + 0.6 * level, 9.0 + 9.0 * level, frame, seed);
 }
 
-void PaintEmbers(QPainter& p, QPointF c, double r, double glow, uint32_t seed, int frame) {
+// Where the embers glow on a disc of `r` at `c`.
+std::vector<QPointF> EmberSpots(QPointF c, double r, uint32_t seed) {
   Random rnd(seed * 31u + 7u);
-  for (int i = 0; i < 9; ++i) {
-    const QPointF at = Polar(c, r * rnd.uniform(0.2, 0.95), rnd.uniform(0, 2 * kPi));
+  std::vector<QPointF> spots;
+  for (int i = 0; i < 9; ++i)
+    spots.push_back(Polar(c, r * std::sqrt(rnd.uniform(0.05, 0.8)), rnd.uniform(0, 2 * kPi)));
+  return spots;
+}
+
+// Embers glowing on the disc, with low flames flickering off them.
+void PaintEmbers(QPainter& p, QPointF c, double r, double glow, double flames, uint32_t seed,
+                 int frame) {
+  const std::vector<QPointF> spots = EmberSpots(c, r, seed);
+  if (flames > 0.01) {
+    const FuelField fuel = [&](double x, double y) {
+      double u = 0;
+      for (const QPointF& s : spots)
+        u = std::max(u, std::exp(-(std::pow(x - s.x(), 2) + std::pow(y - s.y(), 2)) / 5.0));
+      return u;
+    };
+    PaintFireField(p, fuel, 1.1 * flames, 4.0 + 7.0 * flames, frame, seed + 101);
+  }
+  for (const QPointF& s : spots) {
+    // A charred patch around each ember.
+    QRadialGradient soot(s, 3.2);
+    soot.setColorAt(0.0, WithAlpha(QColor(35, 15, 5), 0.7 * glow));
+    soot.setColorAt(1.0, WithAlpha(QColor(35, 15, 5), 0.0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(soot);
+    p.drawEllipse(s, 3.2, 3.2);
+  }
+  for (size_t i = 0; i < spots.size(); ++i) {
     const double flicker = 0.75 + 0.25 * std::sin(frame * 2.1 + i * 1.7);
-    PaintEmber(p, at, rnd.uniform(0.6, 1.2), glow * flicker);
+    PaintEmber(p, spots[i], 0.9 + 0.5 * std::sin(i * 2.3 + 1.0), glow * flicker);
   }
 }
 
+// Wisps of smoke rising off the disc; `rise` 0..1 lifts and spreads them.
 void PaintSmokeRising(QPainter& p, QPointF c, double r, double amount, double rise,
                       uint32_t seed) {
+  if (amount <= 0.01) return;
   Random rnd(seed * 53u + 11u);
-  for (int i = 0; i < 4; ++i) {
-    const QPointF at = c + QPointF(rnd.uniform(-0.6, 0.6) * r, -r * 0.4 - rise * rnd.uniform(8, 14));
-    PaintSmoke(p, at, 5.0 + 4.0 * rise, amount);
+  for (int i = 0; i < 5; ++i) {
+    const double x = rnd.uniform(-0.55, 0.55) * r + rise * rnd.uniform(-3.0, 3.0);
+    const double y = rnd.uniform(-0.5, 0.1) * r - rise * rnd.uniform(8.0, 14.0);
+    PaintSmoke(p, c + QPointF(x, std::max(y, -c.y() + 8.0)), 4.0 + 5.0 * rise, amount);
   }
 }
 
@@ -166,42 +180,45 @@ class FlameStyle : public DiscStyle {
   void paintTurn(QPainter& p, Content from, Content to, Square square,
                  double t) const override {
     const int frame = int(std::lround(t * 19));
-    const double fire = EaseInOut(Phase(t, 0.0, 0.38)) * (1.0 - EaseInOut(Phase(t, 0.6, 0.9)));
-    const double engulf = std::sin(kPi * Phase(t, 0.25, 0.72));
-    const double swap = Phase(t, 0.42, 0.58);
-    // Under the flames the old colour gives way to the new one.
-    const double spin = 0.6 * EaseInOut(t);
+    const double rim = EaseInOut(Phase(t, -0.12, 0.3)) * (1.0 - EaseInOut(Phase(t, 0.55, 0.8)));
+    const double engulf = EaseInOut(Phase(t, 0.18, 0.42)) * (1.0 - EaseInOut(Phase(t, 0.52, 0.78)));
+    const double swap = EaseInOut(Phase(t, 0.4, 0.6));
+    // The blades turn by one blade's angle while burning, so the last
+    // frames meet the disc at rest.
+    const double spin = 2 * kPi / kBlades * EaseInOut(t);
     PaintPinwheelDisc(p, kDiscCentre, kDiscRadius, from, square, spin, 1.0);
     if (swap > 0) {
       p.setOpacity(swap);
       PaintPinwheelDisc(p, kDiscCentre, kDiscRadius, to, square, spin, 0.0);
       p.setOpacity(1.0);
     }
-    PaintScorch(p, kDiscCentre, kDiscRadius, 0.9 * engulf);
-    const double ember = std::sin(kPi * Phase(t, 0.55, 1.0));
-    PaintEmbers(p, kDiscCentre, kDiscRadius, ember, 5u, frame);
-    PaintSmokeRising(p, kDiscCentre, kDiscRadius, 0.8 * std::sin(kPi * Phase(t, 0.5, 0.98)),
-                     Phase(t, 0.5, 1.0), 3u);
-    PaintFire(p, kDiscCentre, kDiscRadius, fire, engulf, frame, 1u);
+    PaintScorch(p, kDiscCentre, kDiscRadius, 0.8 * std::sin(kPi * Phase(t, 0.2, 0.85)));
+    PaintEmbers(p, kDiscCentre, kDiscRadius, std::sin(kPi * Phase(t, 0.5, 1.03)),
+                std::sin(kPi * Phase(t, 0.55, 1.0)), 5u, frame);
+    PaintSmokeRising(p, kDiscCentre, kDiscRadius, 0.9 * std::sin(kPi * Phase(t, 0.45, 1.0)),
+                     Phase(t, 0.45, 1.0), 3u);
+    PaintFire(p, kDiscCentre, kDiscRadius, rim, engulf, frame, 1u);
   }
 
   void paintPlace(QPainter& p, Content disc, Square square, double t) const override {
     const int frame = int(std::lround(t * 19));
-    const double spark = std::sin(kPi * Phase(t, 0.0, 0.4));
-    const double fire = std::sin(kPi * Phase(t, 0.15, 0.85));
-    const double grow = EaseInOut(Phase(t, 0.3, 0.95));
+    const double spark = std::sin(kPi * Phase(t, 0.0, 0.36));
+    const double fire = std::sin(kPi * Phase(t, 0.12, 0.86));
+    const double grow = EaseInOut(Phase(t, 0.3, 0.92));
     if (grow > 0) {
       const double r = kDiscRadius * (0.25 + 0.75 * grow);
       p.setOpacity(std::min(1.0, grow * 3));
       PaintPinwheelDisc(p, kDiscCentre, r, disc, square, -1.2 * (1 - grow), grow);
       p.setOpacity(1.0);
     }
-    const double ember = std::sin(kPi * Phase(t, 0.6, 1.0));
-    PaintEmbers(p, kDiscCentre, kDiscRadius * (0.4 + 0.6 * grow), ember, 9u, frame);
-    PaintFire(p, kDiscCentre, kDiscRadius * (0.3 + 0.7 * grow), fire, 0.6 * fire, frame, 2u);
+    const double r = kDiscRadius * (0.35 + 0.65 * grow);
+    PaintEmbers(p, kDiscCentre, kDiscRadius, std::sin(kPi * Phase(t, 0.6, 1.03)),
+                std::sin(kPi * Phase(t, 0.65, 1.0)), 9u, frame);
+    PaintSmokeRising(p, kDiscCentre, r, 0.8 * std::sin(kPi * Phase(t, 0.5, 1.0)),
+                     Phase(t, 0.5, 1.0), 4u);
+    PaintFire(p, kDiscCentre + QPointF(0, 4.0 * (1 - grow)), r, fire, 0.8 * fire, frame, 2u);
     if (spark > 0)
-      PaintSpark(p, kDiscCentre + QPointF(0, 4.0 * (1 - spark)), 3.0 + 10.0 * spark,
-                 frame * 0.35, 6);
+      PaintSpark(p, kDiscCentre + QPointF(0, 4.0), 3.0 + 9.0 * spark, frame * 0.35, 6);
   }
 };
 
