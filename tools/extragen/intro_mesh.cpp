@@ -52,7 +52,30 @@ struct DiscFrame {
   Vec3 Flat(double pu, double pw, double offset) const { return centre + n * offset + u * pu + w * pw; }
 };
 
-// A thick disc with bevelled rims: two faces, two bevels and the edge.
+// A thick coin: on each face a recessed field inside a raised rim, and a
+// bevelled edge. The profile runs from the front centre over the edge to the
+// back centre; each point is (radius, offset along the normal).
+void AddCoin(Group& g, const DiscFrame& f, double radius, double thickness, double recess, int segments) {
+  const double h = thickness / 2, b = thickness * 0.3;
+  const double front[][2] = {{0.62 * radius, h - recess}, {0.74 * radius, h}, {0.86 * radius, h}, {radius, h - b}};
+  std::vector<std::array<double, 2>> profile;
+  for (const auto& p : front) profile.push_back({p[0], p[1]});
+  for (int i = 3; i >= 0; --i) profile.push_back({front[i][0], -front[i][1]});
+  std::vector<std::vector<int>> ring(profile.size());
+  for (size_t r = 0; r < profile.size(); ++r)
+    for (int i = 0; i < segments; ++i)
+      ring[r].push_back(g.Add(f.At(profile[r][0], 2 * kPi * i / segments, profile[r][1])));
+  const int centreFront = g.Add(f.centre + f.n * (h - recess)), centreBack = g.Add(f.centre - f.n * (h - recess));
+  const size_t last = profile.size() - 1;
+  for (int i = 0; i < segments; ++i) {
+    const int j = (i + 1) % segments;
+    g.Tri(centreFront, ring[0][i], ring[0][j]);
+    g.Tri(centreBack, ring[last][j], ring[last][i]);
+    for (size_t r = 0; r < last; ++r) g.Quad(ring[r][i], ring[r + 1][i], ring[r + 1][j], ring[r][j]);
+  }
+}
+
+// A flat disc with bevelled rims: two faces, two bevels and the edge.
 void AddDisc(Group& g, const DiscFrame& f, double radius, double thickness, double bevel, int segments) {
   const double h = thickness / 2;
   const double rings[4][2] = {{radius - bevel, h}, {radius, h - bevel}, {radius, -h + bevel}, {radius - bevel, -h}};
@@ -69,17 +92,26 @@ void AddDisc(Group& g, const DiscFrame& f, double radius, double thickness, doub
   }
 }
 
-// A raised bar on a disc face from (u0, w0) to (u1, w1), `half` wide, `height` high.
+// A raised bar on a disc face from (u0, w0) to (u1, w1), `half` wide and
+// `height` high, its top narrowed by `inset` so that the sides slope.
 void AddBar(Group& g, const DiscFrame& f, double u0, double w0, double u1, double w1, double half,
-            double base, double height) {
+            double base, double height, double inset) {
   const double len = std::hypot(u1 - u0, w1 - w0);
-  const double pu = -(w1 - w0) / len * half, pw = (u1 - u0) / len * half;
-  // Corners counter-clockwise in the face plane.
-  const double corners[4][2] = {{u0 - pu, w0 - pw}, {u1 - pu, w1 - pw}, {u1 + pu, w1 + pw}, {u0 + pu, w0 + pw}};
+  const double du = (u1 - u0) / len, dw = (w1 - w0) / len;
+  auto corners = [&](double grow, double along, double (&c)[4][2]) {
+    const double pu = -dw * grow, pw = du * grow;
+    const double su = du * along, sw = dw * along;
+    const double pts[4][2] = {{u0 + su - pu, w0 + sw - pw}, {u1 - su - pu, w1 - sw - pw},
+                              {u1 - su + pu, w1 - sw + pw}, {u0 + su + pu, w0 + sw + pw}};
+    std::memcpy(c, pts, sizeof(pts));
+  };
+  double topC[4][2], bottomC[4][2];
+  corners(half - inset, inset, topC);
+  corners(half, 0, bottomC);
   int top[4], bottom[4];
   for (int k = 0; k < 4; ++k) {
-    top[k] = g.Add(f.Flat(corners[k][0], corners[k][1], base + height));
-    bottom[k] = g.Add(f.Flat(corners[k][0], corners[k][1], base - 0.01));
+    top[k] = g.Add(f.Flat(topC[k][0], topC[k][1], base + height));
+    bottom[k] = g.Add(f.Flat(bottomC[k][0], bottomC[k][1], base - 0.01));
   }
   g.Quad(top[0], top[1], top[2], top[3]);
   g.Quad(bottom[3], bottom[2], bottom[1], bottom[0]);
@@ -88,16 +120,17 @@ void AddBar(Group& g, const DiscFrame& f, double u0, double w0, double u1, doubl
 
 // The letter K in relief on a disc face; `size` is the letter's height.
 void AddLetterK(Group& g, const DiscFrame& f, double size, double base, double height) {
-  const double s = size / 2;
-  AddBar(g, f, -0.42 * s, -s, -0.42 * s, s, 0.17 * s, base, height);
-  AddBar(g, f, -0.30 * s, -0.02 * s, 0.50 * s, 0.90 * s, 0.15 * s, base, height);
-  AddBar(g, f, -0.05 * s, 0.22 * s, 0.52 * s, -0.90 * s, 0.16 * s, base, height);
+  const double s = size / 2, inset = height * 0.45;
+  AddBar(g, f, -0.42 * s, -s, -0.42 * s, s, 0.17 * s, base, height, inset);
+  AddBar(g, f, -0.30 * s, -0.02 * s, 0.50 * s, 0.90 * s, 0.15 * s, base, height, inset);
+  AddBar(g, f, -0.05 * s, 0.22 * s, 0.52 * s, -0.90 * s, 0.16 * s, base, height, inset);
 }
 
-// A carousel of discs standing on their rims, faces outward, each carrying a K.
+// A carousel of coins standing on their rims, faces outward, each carrying
+// a K, round a flat hub.
 std::vector<Group> Carousel() {
   const int count = 8;
-  const double ringRadius = 2.55, discRadius = 0.82, thickness = 0.34, bevel = 0.08;
+  const double ringRadius = 2.6, coinRadius = 0.72, thickness = 0.3, recess = 0.05;
   std::vector<Group> groups;
   for (int k = 0; k < count; ++k) {
     const double a = 2 * kPi * k / count - kPi / 2;
@@ -107,16 +140,15 @@ std::vector<Group> Carousel() {
     f.u = Cross(f.w, f.n);
     f.centre = f.n * ringRadius;
     Group g;
-    AddDisc(g, f, discRadius, thickness, bevel, 36);
+    AddCoin(g, f, coinRadius, thickness, recess, 40);
     groups.push_back(std::move(g));
     Group letter;
-    AddLetterK(letter, f, 0.95, thickness / 2, 0.09);
+    AddLetterK(letter, f, 0.62, thickness / 2 - recess, 0.12);
     groups.push_back(std::move(letter));
   }
-  // A flat hub joining them, lying in the middle of the ring.
   DiscFrame hub{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
   Group g;
-  AddDisc(g, hub, 1.15, 0.28, 0.07, 40);
+  AddDisc(g, hub, 1.2, 0.26, 0.07, 48);
   groups.push_back(std::move(g));
   return groups;
 }
@@ -264,15 +296,52 @@ void Normalise(LoadedMesh& mesh) {
     for (int i = 0; i < 3; ++i) v[i] = ((hi[i] - (hi[i] - lo[i]) / 2) - v[i]) / scale;
 }
 
+float SinOf(int step) { return float(std::sin(step * kPi / 1024)); }
+float CosOf(int step) { return float(std::cos(step * kPi / 1024)); }
+
 }  // namespace
+
+bool ProjectIntroMesh(const QByteArray& data, int az, std::vector<DrawnFace>& faces, QString& error) {
+  LoadedMesh mesh;
+  MeshReport report;
+  if (!LoadMesh(data, mesh, report, error)) return false;
+  Normalise(mesh);
+  const float c1 = CosOf(1536), s1 = SinOf(1536), c2 = CosOf(kTiltSteps), s2 = SinOf(kTiltSteps);
+  const float c3 = CosOf(az), s3 = SinOf(az);
+  const size_t nv = mesh.vertices.size();
+  std::vector<float> px(nv), py(nv), depth(nv);
+  for (size_t i = 0; i < nv; ++i) {
+    const auto& v = mesh.vertices[i];
+    const float t1 = c2 * v[0] - s2 * v[2], t3 = s2 * v[0] + c2 * v[2];
+    const float t2 = c3 * v[1] - s3 * t1;
+    depth[i] = c1 * t3 - s1 * t2 - 7;
+    px[i] = (c3 * t1 + s3 * v[1]) / depth[i];
+    py[i] = (s1 * t3 + c1 * t2) / depth[i];
+  }
+  faces.clear();
+  for (size_t f = 0; f < mesh.faces.size(); ++f) {
+    const auto& fc = mesh.faces[f];
+    const float cross = (py[fc[1]] - py[fc[0]]) * (px[fc[2]] - px[fc[1]]) -
+                        (px[fc[1]] - px[fc[0]]) * (py[fc[2]] - py[fc[1]]);
+    if (cross <= 0) continue;
+    DrawnFace d;
+    for (int k = 0; k < 3; ++k) {
+      d.column[k] = int(std::nearbyint(px[fc[k]] * 350 + 190));
+      d.line[k] = int(std::nearbyint(py[fc[k]] * 350 + 130));
+    }
+    d.depth = (depth[fc[0]] + depth[fc[1]] + depth[fc[2]]) / 3;
+    d.shade = int(std::nearbyint(mesh.shadeFactor[f] * cross));
+    faces.push_back(d);
+  }
+  std::sort(faces.begin(), faces.end(), [](const DrawnFace& a, const DrawnFace& b) { return a.depth < b.depth; });
+  return true;
+}
 
 bool MeasureIntroMesh(const QByteArray& data, MeshReport& report, QString& error) {
   LoadedMesh mesh;
   if (!LoadMesh(data, mesh, report, error)) return false;
   Normalise(mesh);
-  auto sinOf = [](int step) { return float(std::sin(step * kPi / 1024)); };
-  auto cosOf = [](int step) { return float(std::cos(step * kPi / 1024)); };
-  const float c1 = cosOf(1536), s1 = sinOf(1536), c2 = cosOf(kTiltSteps), s2 = sinOf(kTiltSteps);
+  const float c1 = CosOf(1536), s1 = SinOf(1536), c2 = CosOf(kTiltSteps), s2 = SinOf(kTiltSteps);
   report.minColumn = report.minLine = 1 << 30;
   report.maxColumn = report.maxLine = -(1 << 30);
   long front = 0, drawn = 0;
@@ -280,7 +349,7 @@ bool MeasureIntroMesh(const QByteArray& data, MeshReport& report, QString& error
   std::vector<float> px(nv), py(nv), depth(nv);
   std::vector<double> groupDepth;
   for (int az = 0; az < 2048; ++az) {
-    const float c3 = cosOf(az), s3 = sinOf(az);
+    const float c3 = CosOf(az), s3 = SinOf(az);
     for (size_t i = 0; i < nv; ++i) {
       const auto& v = mesh.vertices[i];
       const float t1 = c2 * v[0] - s2 * v[2], t3 = s2 * v[0] + c2 * v[2];

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace extragen {
 
@@ -23,5 +24,16 @@ struct MeshReport {
 // every model angle; false with a reason when the file is malformed or a face
 // is degenerate.
 bool MeasureIntroMesh(const QByteArray& mesh, MeshReport& report, QString& error);
+
+// One face turned to the eye at a given model angle, as the intro draws it:
+// screen columns and lines of its corners, mean depth and shade.
+struct DrawnFace {
+  int column[3], line[3];
+  float depth;
+  int shade;
+};
+
+// The faces the intro draws for model angle `az` (0 .. 2047), far ones first.
+bool ProjectIntroMesh(const QByteArray& mesh, int az, std::vector<DrawnFace>& faces, QString& error);
 
 }  // namespace extragen

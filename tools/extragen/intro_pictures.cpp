@@ -87,12 +87,12 @@ QByteArray MakeIntroTexture() {
     for (int x = 0; x < n; ++x) {
       // Light from the upper left: the slope toward it brightens the surface.
       const double gx = at(x + 1, y) - at(x - 1, y), gy = at(x, y + 1) - at(x, y - 1);
-      const double light = std::clamp(-(gx + gy) * 0.9, -1.0, 1.0);
+      const double light = std::clamp(-(gx + gy) * 0.6, -1.0, 1.0);
       const double m = std::pow(marble[size_t(y) * n + x], 6.0);
       const double grain = Turbulence(x * 2.0, y * 2.0, 91) - 0.5;
       // Calm blue-green slate with paler veins.
-      double r = 62 + 40 * m + 24 * grain, g = 84 + 42 * m + 24 * grain, b = 92 + 40 * m + 24 * grain;
-      const double shade = 1.0 + 0.42 * light - 0.05 * at(x, y);
+      double r = 66 + 28 * m + 18 * grain, g = 86 + 30 * m + 18 * grain, b = 94 + 28 * m + 18 * grain;
+      const double shade = 1.0 + 0.3 * light - 0.04 * at(x, y);
       r *= shade, g *= shade, b *= shade;
       out.append(char(std::clamp(int(std::lround(b)), 0, 255)));
       out.append(char(std::clamp(int(std::lround(g)), 0, 255)));
@@ -192,17 +192,13 @@ QByteArray MakeForeground() {
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     p.setPen(Qt::black);
     p.setFont(SerifBold(50));
-    p.drawText(QRect(0, 6, kIntroWidth, 64), Qt::AlignHCenter | Qt::AlignVCenter,
-               QString::fromUtf8("Кантари"));
-    p.setFont(Sans(13));
-    p.drawText(QRect(0, 64, kIntroWidth, 20), Qt::AlignHCenter | Qt::AlignVCenter,
-               QString::fromUtf8("игра для двоих на доске 8×8 и 10×10"));
+    p.drawText(QRect(0, 4, kIntroWidth, 64), Qt::AlignHCenter | Qt::AlignVCenter, QString::fromUtf8("Кантари"));
     p.setFont(SansBold(13));
-    p.drawText(QRect(0, 176, kIntroWidth, 18), Qt::AlignHCenter | Qt::AlignVCenter,
-               QString::fromUtf8("Версия 1.0"));
+    p.drawText(QRect(0, 186, kIntroWidth, 18), Qt::AlignHCenter | Qt::AlignVCenter,
+               QString::fromUtf8("Версия 1.0  •  2026"));
     p.setFont(Sans(12));
-    p.drawText(QRect(0, 194, kIntroWidth, 18), Qt::AlignHCenter | Qt::AlignVCenter,
-               QString::fromUtf8("© 2026, команда «Кантари»"));
+    p.drawText(QRect(0, 204, kIntroWidth, 18), Qt::AlignHCenter | Qt::AlignVCenter,
+               QString::fromUtf8("Настольная игра для двоих"));
   }
   // The bottom rows belong to the scrolling message.
   for (int y = kIntroHeight - 37; y < kIntroHeight; ++y) std::fill_n(picture.scanLine(y), kIntroWidth, uchar(255));
@@ -215,7 +211,7 @@ QByteArray MakeShadeRamp() {
   QByteArray ramp(256, 0);
   for (int i = 0; i < 256; ++i) {
     const double x = i / 255.0;
-    ramp[i] = char(std::lround(8 + 247 * (1 - std::pow(1 - x, 2.4))));
+    ramp[i] = char(std::lround(8 + 247 * std::pow(x, 0.8)));
   }
   return ramp;
 }

@@ -45,21 +45,24 @@ void AddSweptNoise(Signal& s, float damping, Centre centre, Level level, Rng& rn
   }
 }
 
-// Fire: a swelling whoosh, a low rumble and crackles, ~0.9 s.
+// Fire: a swelling, warm whoosh, a low rumble and sparse crackles, ~0.9 s.
 Signal Flame() {
   Rng rng(0xF1A3E);
   Signal s(SamplesOf(0.9f), 0.0f);
-  auto swell = [](float t) { return Smooth(t / 0.28f) * (1.0f - Smooth((t - 0.45f) / 0.45f)); };
-  AddSweptNoise(s, 0.9f, [](float t) { return 350.0f + 1500.0f * std::sin(kPi * std::min(t / 0.8f, 1.0f)); },
-                [&](float t) { return 0.55f * swell(t); }, rng);
-  Biquad rumble = Biquad::LowPass(160.0f, 0.8f);
-  for (size_t i = 0; i < s.size(); ++i) s[i] += 2.2f * swell(float(i) / kSampleRate) * rumble.Step(rng.Signed());
-  // Crackles: short sharp snaps, densest while the fire is strongest.
-  for (int k = 0; k < 46; ++k) {
-    const float t = 0.05f + 0.8f * rng.Next();
-    const float amp = (0.25f + 0.75f * rng.Next()) * (0.3f + swell(t));
-    AddNoiseBurst(s, t, 0.0015f + 0.003f * rng.Next(), amp,
-                  Biquad::HighPass(1800.0f + 2500.0f * rng.Next(), 0.7f), rng);
+  auto swell = [](float t) { return Smooth(t / 0.3f) * (1.0f - Smooth((t - 0.42f) / 0.46f)); };
+  Signal whoosh(s.size(), 0.0f);
+  AddSweptNoise(whoosh, 1.3f, [](float t) { return 260.0f + 900.0f * std::sin(kPi * std::min(t / 0.85f, 1.0f)); },
+                [&](float t) { return swell(t); }, rng);
+  Biquad warm = Biquad::LowPass(2400.0f, 0.7f);
+  Biquad rumble = Biquad::LowPass(140.0f, 0.9f);
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = warm.Step(whoosh[i]) + 1.6f * swell(float(i) / kSampleRate) * rumble.Step(rng.Signed());
+  // Crackles: short sharp snaps of burning wood, densest while the fire is strongest.
+  for (int k = 0; k < 34; ++k) {
+    const float t = 0.06f + 0.76f * rng.Next();
+    const float amp = (0.15f + 0.6f * rng.Next() * rng.Next()) * (0.25f + swell(t));
+    AddNoiseBurst(s, t, 0.001f + 0.0025f * rng.Next(), amp,
+                  Biquad::BandPass(2200.0f + 3000.0f * rng.Next(), 1.2f), rng);
   }
   return s;
 }
@@ -70,7 +73,7 @@ Signal Rotate() {
   Signal s(SamplesOf(0.62f), 0.0f);
   AddKnock(s, 0.01f, 0.28f, 1150.0f, rng);
   AddSweptNoise(s, 0.6f, [](float t) { return 900.0f + 2600.0f * Smooth(t / 0.4f); },
-                [](float t) { const float x = (t - 0.06f) / 0.32f; return x > 0 && x < 1 ? 0.10f * std::sin(kPi * x) * std::sin(kPi * x) : 0.0f; },
+                [](float t) { const float x = (t - 0.06f) / 0.32f; return x > 0 && x < 1 ? 0.2f * std::sin(kPi * x) * std::sin(kPi * x) : 0.0f; },
                 rng);
   AddKnock(s, 0.40f, 1.0f, 760.0f, rng);
   AddKnock(s, 0.485f, 0.34f, 790.0f, rng);
@@ -92,7 +95,7 @@ Signal Bugs() {
       AddNoiseBurst(s, t, 0.0012f, 0.35f * amp, Biquad::HighPass(3000.0f, 0.7f), rng);
     }
   }
-  AddKnock(s, 0.74f, 0.9f, 1050.0f, rng);
+  AddKnock(s, 0.74f, 0.5f, 1050.0f, rng);
   return s;
 }
 
