@@ -1,10 +1,14 @@
-// kantari-bench commands that exercise the engine: perft and search.
+// kantari-bench commands that exercise the engine: perft, search and selfplay.
 #include "engine_commands.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "board.h"
 #include "board_text.h"
@@ -71,9 +75,81 @@ std::int32_t SearchPosition(const Board& board, int size, int side, int level,
   return search(NoMove, Opponent(), SideToMove, -32767, 32767, 0);
 }
 
+namespace {
+
+using SearchFn = std::int32_t (*)(int, int, int, int, int, int);
+
+// Processor time of the calling thread: unlike the wall clock, not inflated
+// when other processes share the machine.
+long long ThreadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+double Ratio(long long a, long long b) { return double(a) / double(b > 0 ? b : 1); }
+
+// One engine's answers and times over a positions file.
+struct EngineRun {
+  const char* name;
+  SearchFn search;
+  std::uint64_t nodes = 0;
+  long long totalMicros = 0, totalCpuMicros = 0;
+  long long worstMicros = 0, worstCpuMicros = 0;
+  int lastMove = NoMove;
+  std::int32_t lastValue = 0;
+
+  void Search(const Board& board, int size, int side, int level) {
+    SearchNodes = 0;
+    long long cpuStart = ThreadCpuMicros();
+    auto start = std::chrono::steady_clock::now();
+    lastValue = SearchPosition(board, size, side, level, search);
+    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::steady_clock::now() - start).count();
+    long long cpuMicros = ThreadCpuMicros() - cpuStart;
+    lastMove = BestMoves[0];
+    std::printf("%s %d %d %llu %lld %lld", name, lastMove, lastValue,
+                static_cast<unsigned long long>(SearchNodes), static_cast<long long>(micros), cpuMicros);
+    nodes += SearchNodes;
+    totalMicros += micros;
+    totalCpuMicros += cpuMicros;
+    if (micros > worstMicros) worstMicros = micros;
+    if (cpuMicros > worstCpuMicros) worstCpuMicros = cpuMicros;
+  }
+
+  void PrintTotal(int positions) const {
+    std::printf("total %s positions %d nodes %llu wall_us %lld worst %lld cpu_us %lld worst %lld\n", name,
+                positions, static_cast<unsigned long long>(nodes), totalMicros, worstMicros, totalCpuMicros,
+                worstCpuMicros);
+  }
+};
+
+// The engines of "--engine NAME": literal, fast or both.
+bool ParseEngines(int argc, char** argv, bool& literal, bool& fast) {
+  literal = false;
+  fast = true;
+  for (int i = 0; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg != "--engine" || i + 1 >= argc) {
+      std::fprintf(stderr, "unexpected argument '%s'\n", argv[i]);
+      return false;
+    }
+    std::string name = argv[++i];
+    if (name != "literal" && name != "fast" && name != "both") {
+      std::fprintf(stderr, "engine must be literal, fast or both, not '%s'\n", name.c_str());
+      return false;
+    }
+    literal = name != "fast";
+    fast = name != "literal";
+  }
+  return true;
+}
+
+}  // namespace
+
 int RunSearch(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: kantari-bench search SIZE LEVEL FILE\n");
+    std::fprintf(stderr, "usage: kantari-bench search SIZE LEVEL FILE [--engine literal|fast|both]\n");
     return 2;
   }
   int size = 0;
@@ -83,17 +159,17 @@ int RunSearch(int argc, char** argv) {
     std::fprintf(stderr, "level must be 1 to 9\n");
     return 2;
   }
+  bool useLiteral = false, useFast = true;
+  if (!ParseEngines(argc - 3, argv + 3, useLiteral, useFast)) return 2;
   std::ifstream in(argv[2]);
   if (!in) {
     std::fprintf(stderr, "cannot open %s\n", argv[2]);
     return 2;
   }
+  EngineRun literal{"literal", size == 8 ? LiteralSearch8 : LiteralSearch10};
+  EngineRun fast{"fast", size == 8 ? GameSearch8 : GameSearch10};
   std::string line;
-  int lineNo = 0, positions = 0;
-  std::uint64_t totalNodes = 0;
-  long long totalMicros = 0;
-  BoardSize = size;
-  SelectVariant();
+  int lineNo = 0, positions = 0, mismatches = 0;
   while (std::getline(in, line)) {
     ++lineNo;
     if (line.empty() || line == "\r") continue;
@@ -104,17 +180,96 @@ int RunSearch(int argc, char** argv) {
       std::fprintf(stderr, "%s:%d: %s\n", argv[2], lineNo, error.c_str());
       return 2;
     }
-    SearchNodes = 0;
-    auto start = std::chrono::steady_clock::now();
-    std::int32_t value = SearchPosition(board, size, side, level, Variant.Search);
-    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                      std::chrono::steady_clock::now() - start).count();
-    std::printf("%d %d %llu %lld\n", BestMoves[0], value, static_cast<unsigned long long>(SearchNodes),
-                static_cast<long long>(micros));
+    if (useLiteral) literal.Search(board, size, side, level);
+    if (useLiteral && useFast) std::printf(" | ");
+    if (useFast) fast.Search(board, size, side, level);
+    if (useLiteral && useFast && (literal.lastMove != fast.lastMove || literal.lastValue != fast.lastValue)) {
+      ++mismatches;
+      std::printf(" MISMATCH");
+    }
+    std::printf("\n");
     ++positions;
-    totalNodes += SearchNodes;
-    totalMicros += micros;
   }
-  std::printf("total %d %llu %lld\n", positions, static_cast<unsigned long long>(totalNodes), totalMicros);
+  if (useLiteral) literal.PrintTotal(positions);
+  if (useFast) fast.PrintTotal(positions);
+  if (useLiteral && useFast) {
+    std::printf("speedup wall total %.1f worst %.1f cpu total %.1f worst %.1f mismatches %d\n",
+                Ratio(literal.totalMicros, fast.totalMicros), Ratio(literal.worstMicros, fast.worstMicros),
+                Ratio(literal.totalCpuMicros, fast.totalCpuMicros), Ratio(literal.worstCpuMicros, fast.worstCpuMicros),
+                mismatches);
+  }
+  return mismatches == 0 ? 0 : 1;
+}
+
+namespace {
+
+// A small deterministic generator (the standard distributions are not
+// the same everywhere).
+struct SelfPlayRandom {
+  std::mt19937_64 engine;
+  int Below(int n) { return static_cast<int>(engine() % static_cast<std::uint64_t>(n)); }
+};
+
+std::vector<int> LegalMovesOf(const Board& board, int size, int side) {
+  const BoardGeometry& g = GeometryFor(size);
+  std::vector<int> moves;
+  for (int x = 0; x < g.size; ++x)
+    for (int y = 0; y < g.size; ++y)
+      if (IsLegalOn(g, board, CellIndex(g, x, y), side, 5 - side)) moves.push_back(CellIndex(g, x, y));
+  return moves;
+}
+
+// Plays one game with each side at its own level, some moves at random, and
+// returns the position (with a move to make) reached after `sampleAt` discs.
+bool PlayAndSample(int size, SelfPlayRandom& random, int sampleAt, Board& sample, int& sampleSide) {
+  const BoardGeometry& g = GeometryFor(size);
+  Board board = StartBoard(size);
+  int levels[4] = {0, 0, 1 + random.Below(5), 1 + random.Below(5)};
+  int side = Light;
+  for (int passes = 0; passes < 2;) {
+    std::vector<int> moves = LegalMovesOf(board, size, side);
+    if (moves.empty()) {
+      ++passes;
+      side = 5 - side;
+      continue;
+    }
+    passes = 0;
+    int discs = SurveyBoard(board, size).lightDiscs + SurveyBoard(board, size).darkDiscs;
+    if (discs >= sampleAt) {
+      sample = board;
+      sampleSide = side;
+      return true;
+    }
+    int move = moves[random.Below(static_cast<int>(moves.size()))];
+    if (random.Below(100) >= 20) {
+      SearchPosition(board, size, side, levels[side], size == 8 ? GameSearch8 : GameSearch10);
+      move = BestMoves[0];
+    }
+    ApplyMoveOn(g, board, move, side, 5 - side);
+    side = 5 - side;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunSelfPlay(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: kantari-bench selfplay SIZE COUNT SEED\n");
+    return 2;
+  }
+  int size = 0;
+  if (!ParseSize(argv[0], size)) return 2;
+  int count = std::atoi(argv[1]);
+  SelfPlayRandom random{std::mt19937_64(std::strtoull(argv[2], nullptr, 10))};
+  // Midgame: between a third and two thirds of the board filled.
+  int cells = size * size, low = cells / 3, high = 2 * cells / 3;
+  for (int written = 0; written < count;) {
+    Board board;
+    int side = Light;
+    if (!PlayAndSample(size, random, low + random.Below(high - low + 1), board, side)) continue;
+    std::printf("%s %s\n", BoardToText(board, size).c_str(), side == Light ? "w" : "b");
+    ++written;
+  }
   return 0;
 }

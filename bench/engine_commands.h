@@ -7,6 +7,8 @@
 
 int RunPerft(int argc, char** argv);
 int RunSearch(int argc, char** argv);
+// Writes COUNT midgame positions from games the program plays against itself.
+int RunSelfPlay(int argc, char** argv);
 
 // One line of a positions file: board text, a space, "w" or "b".
 bool ParsePositionLine(const std::string& line, int size, Board& board, int& side, std::string& error);

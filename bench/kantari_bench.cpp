@@ -15,7 +15,8 @@ struct Command {
 
 const Command Commands[] = {
     {"perft", RunPerft, "perft SIZE DEPTH"},
-    {"search", RunSearch, "search SIZE LEVEL FILE"},
+    {"search", RunSearch, "search SIZE LEVEL FILE [--engine literal|fast|both]"},
+    {"selfplay", RunSelfPlay, "selfplay SIZE COUNT SEED"},
     {"sheets", RunSheets, "sheets"},
     {"resources", RunResources, "resources DIR"},
 };

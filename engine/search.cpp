@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "fast_search.h"
+
 std::int32_t SearchDepth = 1;
 std::int32_t BestMoves[11];
 std::uint64_t SearchNodes = 0;
@@ -90,9 +92,35 @@ std::int32_t LiteralSearch10(int move, int mover, int side, int alpha, int beta,
   return LiteralSearch(Weights10, SearchOrder10, move, mover, side, alpha, beta, ply);
 }
 
+namespace {
+
+// The game's search runs on bitboards when called at the root with the full
+// window, which is how the game calls it; any other call takes the literal
+// path, so every call returns what the literal search would.
+bool FastRootCall(int move, int mover, int side, int alpha, int beta, int ply) {
+  return ply == 0 && move == NoMove && alpha == -32767 && beta == 32767 && (side == Light || side == Dark) &&
+         mover == 5 - side && SearchDepth >= 1;
+}
+
+std::int32_t FastRoot(FastSearchResult (*fast)(const Board&, int, int, std::int32_t&,
+                                               const std::atomic<bool>*),
+                      const BoardGeometry& g, int side) {
+  std::memcpy(BoardStack[1].data(), BoardStack[0].data(), g.copyBytes);
+  BestMoves[0] = NoMove;
+  FastSearchResult r = fast(BoardStack[0], side, SearchDepth, BestMoves[0], SearchStopFlag);
+  SearchNodes += r.nodes;
+  return r.value;
+}
+
+}  // namespace
+
 std::int32_t GameSearch8(int move, int mover, int side, int alpha, int beta, int ply) {
-  return LiteralSearch8(move, mover, side, alpha, beta, ply);
+  if (!FastRootCall(move, mover, side, alpha, beta, ply))
+    return LiteralSearch8(move, mover, side, alpha, beta, ply);
+  return FastRoot(FastSearch8, Geometry8, side);
 }
 std::int32_t GameSearch10(int move, int mover, int side, int alpha, int beta, int ply) {
-  return LiteralSearch10(move, mover, side, alpha, beta, ply);
+  if (!FastRootCall(move, mover, side, alpha, beta, ply))
+    return LiteralSearch10(move, mover, side, alpha, beta, ply);
+  return FastRoot(FastSearch10, Geometry10, side);
 }

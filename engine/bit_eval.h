@@ -1,0 +1,55 @@
+// Evaluate and FinalScore on bitboards: the same scores as the mailbox
+// versions, summed over the discs' bits from per-cell weight tables.
+#pragma once
+
+#include <cstdint>
+
+#include "bitboard.h"
+#include "search.h"
+
+// The weights of one board size by bit number, one table per state of the
+// four corners: state 0 when all are empty (WeightsOpen), otherwise bit k of
+// the state set when corner k is taken (WeightsTaken with the corner rule).
+template <class L>
+struct BitWeights {
+  using Bits = typename L::Bits;
+  static constexpr int Cells = L::Column * L::Size;
+  Bits corners = 0;
+  Bits cornerCell[4]{};
+  std::int16_t byState[16][Cells]{};
+
+  // The table that holds for the occupied cells.
+  const std::int16_t* For(Bits occupied) const {
+    int state = 0;
+    for (int k = 0; k < 4; ++k)
+      if (occupied & cornerCell[k]) state |= 1 << k;
+    return byState[state];
+  }
+};
+
+// Built once from the weight tables, shared read-only.
+const BitWeights<Layout8>& BitWeights8();
+const BitWeights<Layout10>& BitWeights10();
+
+// Sum of the weights of the cells in discs.
+template <class L>
+inline int WeightSum(const std::int16_t* weights, typename L::Bits discs) {
+  int sum = 0;
+  for (; discs; discs &= discs - 1) sum += weights[LowestBit(discs)];
+  return sum;
+}
+
+// Positional score for the side owning a against the side owning b.
+template <class L>
+inline int EvaluateBits(const BitWeights<L>& w, typename L::Bits a, typename L::Bits b) {
+  if (b == 0) return 32000;
+  const std::int16_t* weights = w.For(a | b);
+  return WeightSum<L>(weights, a) - WeightSum<L>(weights, b);
+}
+
+// Score of a finished position for the side owning a.
+template <class L>
+inline int FinalScoreBits(typename L::Bits a, typename L::Bits b) {
+  int s = PopCount(a) - PopCount(b);
+  return s > 0 ? s + 32000 : s < 0 ? s - 32000 : 0;
+}

@@ -1,0 +1,151 @@
+// Bitboards: one bit word per colour, all legal moves of a side at once and
+// the discs a move turns, without walking the board cell by cell.
+//
+// Cell (x, y) is bit Column * x + y: a column of the screen is a run of
+// consecutive bits, like the mailbox, so the eight mailbox steps become the
+// shifts +-1, +-Column, +-(Column + 1) and +-(Column - 1).
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "board.h"
+
+__extension__ typedef unsigned __int128 Bits128;
+
+// Population count; without the processor instruction, the bit-parallel sum
+// inline rather than a library call.
+inline int PopCount(std::uint64_t b) {
+#ifdef __POPCNT__
+  return std::popcount(b);
+#else
+  b = b - ((b >> 1) & 0x5555555555555555ULL);
+  b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+  b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+#endif
+}
+inline int PopCount(Bits128 b) {
+  return PopCount(static_cast<std::uint64_t>(b)) + PopCount(static_cast<std::uint64_t>(b >> 64));
+}
+
+inline int LowestBit(std::uint64_t b) { return std::countr_zero(b); }
+inline int LowestBit(Bits128 b) {
+  auto low = static_cast<std::uint64_t>(b);
+  return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(b >> 64));
+}
+
+// 8x8: 64 bits, eight per column. A line that steps from row to row would
+// run from the bottom of one column into the top of the next: such lines
+// only ever pass over opponent discs on the inner rows, so those steps see
+// the opponent's discs through the inner-row mask and cannot wrap.
+struct Layout8 {
+  using Bits = std::uint64_t;
+  static constexpr int Size = 8;
+  static constexpr int Column = 8;
+  static constexpr Bits Playing = ~Bits{0};
+  static constexpr Bits TopRow = 0x0101010101010101ULL;
+  static constexpr Bits BottomRow = TopRow << 7;
+  static constexpr Bits Passable(int step) {
+    return step == Column || step == -Column ? Playing : ~(TopRow | BottomRow);
+  }
+  static const BoardGeometry& Geometry() { return Geometry8; }
+};
+
+// 10x10: 110 bits of a 128-bit word, eleven per column. The eleventh bit of
+// every column is never a cell, so a step that leaves a column lands on it
+// or beyond the last column, never on a disc.
+struct Layout10 {
+  using Bits = Bits128;
+  static constexpr int Size = 10;
+  static constexpr int Column = 11;
+  static constexpr Bits Playing = [] {
+    Bits p = 0;
+    for (int x = 0; x < Size; ++x) p |= ((Bits{1} << Size) - 1) << (Column * x);
+    return p;
+  }();
+  static constexpr Bits Passable(int) { return Playing; }
+  static const BoardGeometry& Geometry() { return Geometry10; }
+};
+
+// Moves every bit Step cells along; callers mask the result with discs or
+// empty cells, which keeps lines on the board (see the layouts).
+template <int Step, class Bits>
+inline Bits Shift(Bits b) {
+  if constexpr (Step > 0) return b << Step;
+  else return b >> -Step;
+}
+
+// Empty cells where own encloses a line of opp in the direction Step: the
+// line is grown two cells at a time once it is two long.
+template <class L, int Step>
+inline typename L::Bits MovesAlong(typename L::Bits own, typename L::Bits opp, typename L::Bits empty) {
+  typename L::Bits inner = opp & L::Passable(Step);
+  typename L::Bits run = inner & Shift<Step>(own);
+  run |= inner & Shift<Step>(run);
+  typename L::Bits pairs = inner & Shift<Step>(inner);
+  for (int length = 2; length < L::Size - 2; length += 2) run |= pairs & Shift<2 * Step>(run);
+  return empty & Shift<Step>(run);
+}
+
+// Every cell where the side owning own may move.
+template <class L>
+inline typename L::Bits LegalMoves(typename L::Bits own, typename L::Bits opp) {
+  typename L::Bits empty = L::Playing & ~(own | opp);
+  constexpr int C = L::Column;
+  return MovesAlong<L, 1>(own, opp, empty) | MovesAlong<L, -1>(own, opp, empty) |
+         MovesAlong<L, C>(own, opp, empty) | MovesAlong<L, -C>(own, opp, empty) |
+         MovesAlong<L, C + 1>(own, opp, empty) | MovesAlong<L, -(C + 1)>(own, opp, empty) |
+         MovesAlong<L, C - 1>(own, opp, empty) | MovesAlong<L, -(C - 1)>(own, opp, empty);
+}
+
+// The opp discs a disc placed on move turns in the direction Step.
+template <class L, int Step>
+inline typename L::Bits FlipsAlong(typename L::Bits move, typename L::Bits own, typename L::Bits opp) {
+  typename L::Bits inner = opp & L::Passable(Step);
+  typename L::Bits line = 0;
+  typename L::Bits cell = Shift<Step>(move);
+  while (cell & inner) {
+    line |= cell;
+    cell = Shift<Step>(cell);
+  }
+  return (cell & own) ? line : 0;
+}
+
+// The opp discs turned by a disc of own placed on the cell move.
+template <class L>
+inline typename L::Bits Flips(typename L::Bits move, typename L::Bits own, typename L::Bits opp) {
+  constexpr int C = L::Column;
+  return FlipsAlong<L, 1>(move, own, opp) | FlipsAlong<L, -1>(move, own, opp) |
+         FlipsAlong<L, C>(move, own, opp) | FlipsAlong<L, -C>(move, own, opp) |
+         FlipsAlong<L, C + 1>(move, own, opp) | FlipsAlong<L, -(C + 1)>(move, own, opp) |
+         FlipsAlong<L, C - 1>(move, own, opp) | FlipsAlong<L, -(C - 1)>(move, own, opp);
+}
+
+// Bit number of a board index and back.
+template <class L>
+inline int BitOfIndex(int index) {
+  const BoardGeometry& g = L::Geometry();
+  int rel = index - g.first;
+  return L::Column * (rel / g.stride) + rel % g.stride;
+}
+template <class L>
+inline int IndexOfBit(int bit) {
+  const BoardGeometry& g = L::Geometry();
+  return g.first + g.stride * (bit / L::Column) + bit % L::Column;
+}
+template <class L>
+inline typename L::Bits BitAt(int bit) {
+  return typename L::Bits{1} << bit;
+}
+
+// The discs of one colour of a mailbox board.
+template <class L>
+typename L::Bits DiscsOf(const Board& board, int side) {
+  typename L::Bits discs = 0;
+  for (int x = 0; x < L::Size; ++x)
+    for (int y = 0; y < L::Size; ++y)
+      if (board[CellIndex(L::Geometry(), x, y)] == side) discs |= BitAt<L>(L::Column * x + y);
+  return discs;
+}

@@ -1,0 +1,294 @@
+#include "fast_search.h"
+
+#include <mutex>
+
+#include "bit_eval.h"
+#include "bitboard.h"
+#include "search.h"
+#include "trans_table.h"
+
+namespace {
+
+constexpr int Infinity = 32767;
+// Below this depth left, moves are ordered by the weight of their cell.
+constexpr int MobilityDepth = 3;
+// Nodes with less depth left are too many and too cheap to be worth a table probe.
+constexpr int TableDepth = 3;
+
+// SearchOrder as bit numbers, the cells the search may play on, and those
+// cells in tiers by their weight while the corners are empty (corners, good,
+// plain, beside a corner): the order tried near the leaves.
+template <class L>
+struct MoveOrder {
+  int count = 0;
+  int bits[L::Size * L::Size]{};
+  typename L::Bits searchable = 0;
+  typename L::Bits tiers[4]{};
+};
+
+template <class L, std::size_t N>
+MoveOrder<L> MakeMoveOrder(const std::array<int, N>& order, const BitWeights<L>& w) {
+  MoveOrder<L> r;
+  r.count = L::Geometry().searchMoves;
+  for (int i = 0; i < r.count; ++i) {
+    int bit = r.bits[i] = BitOfIndex<L>(order[i]);
+    r.searchable |= BitAt<L>(bit);
+    int weight = w.byState[0][bit];
+    r.tiers[weight >= 50 ? 0 : weight >= 4 ? 1 : weight > -8 ? 2 : 3] |= BitAt<L>(bit);
+  }
+  return r;
+}
+
+// A position seen from the side to move, with its positional score kept
+// up to date move by move: the weights change only when a corner is taken.
+template <class L>
+struct Position {
+  using Bits = typename L::Bits;
+  Bits own, opp;                  // discs of the side to move and of the other side
+  const std::int16_t* weights;    // the weight table for the state of the corners
+  int score;                      // own's weight sum minus opp's
+
+  static Position Make(const BitWeights<L>& w, Bits own, Bits opp) {
+    const std::int16_t* weights = w.For(own | opp);
+    return {own, opp, weights, WeightSum<L>(weights, own) - WeightSum<L>(weights, opp)};
+  }
+
+  // The position after own plays the move at bit, turning flips; the
+  // opponent is then to move.
+  Position Play(const BitWeights<L>& w, int bit, Bits flips) const {
+    Bits move = BitAt<L>(bit);
+    Bits mover = own | move | flips, rest = opp & ~flips;
+    if (move & w.corners) return Make(w, rest, mover);
+    return {rest, mover, weights, -(score + weights[bit] + 2 * WeightSum<L>(weights, flips))};
+  }
+
+  // The same discs with the other side to move.
+  Position Passed() const { return {opp, own, weights, -score}; }
+
+  // Evaluate for the side that moved into this position.
+  int EvaluateForMover() const { return own == 0 ? 32000 : -score; }
+};
+
+// One search: the position's tree below the root, alpha-beta in the
+// fail-soft form. Node values are for the side to move.
+template <class L>
+class BitSearch {
+ public:
+  using Bits = typename L::Bits;
+  using Pos = Position<L>;
+
+  BitSearch(const BitWeights<L>& weights, const MoveOrder<L>& order, TransTable<Bits>& table,
+            const std::atomic<bool>* stop)
+      : w_(weights), order_(order), table_(table), stop_(stop) {}
+
+  // The root as the literal search runs it: SearchOrder, the window
+  // (-32767, 32767), and a move replaces the best only with a strictly
+  // greater value. Returns the value for the side that moved into the root.
+  int Root(Bits own, Bits opp, int depth, std::int32_t* bestMove) {
+    Pos root = Pos::Make(w_, own, opp);
+    Bits moves = LegalMoves<L>(own, opp) & order_.searchable;
+    if (moves == 0) return FinalScoreBits<L>(opp, own);
+    int alpha = -Infinity;
+    bool first = true;
+    for (int i = 0; i < order_.count; ++i) {
+      int bit = order_.bits[i];
+      if (!(moves & BitAt<L>(bit))) continue;
+      if (StopRequested()) return 0;
+      Pos child = root.Play(w_, bit, Flips<L>(BitAt<L>(bit), own, opp));
+      int v;
+      if (depth == 1) {
+        v = child.EvaluateForMover();
+      } else if (first) {
+        v = -Node(child, depth - 1, false, -Infinity, -alpha);
+      } else {
+        // A null-window probe first: only a move that beats alpha needs its exact value.
+        v = -Node(child, depth - 1, false, -alpha - 1, -alpha);
+        if (v > alpha) v = -Node(child, depth - 1, false, -Infinity, -alpha);
+      }
+      if (stopped_) return 0;
+      first = false;
+      if (v > alpha) {
+        alpha = v;
+        if (bestMove) *bestMove = IndexOfBit<L>(bit);
+      }
+    }
+    return -alpha;
+  }
+
+  std::uint64_t nodes = 0;
+
+ private:
+  bool StopRequested() {
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) stopped_ = true;
+    return stopped_;
+  }
+
+  // Value of a node with depth plies left (depth >= 1) for the side to move.
+  int Node(const Pos& p, int depth, bool byPass, int alpha, int beta) {
+    ++nodes;
+    if (StopRequested()) return 0;
+    Bits moves = LegalMoves<L>(p.own, p.opp) & order_.searchable;
+    if (moves == 0) {
+      // After a pass, or a pass at the depth limit: scored as a finished game.
+      if (byPass || depth == 1) return FinalScoreBits<L>(p.own, p.opp);
+      return -Node(p.Passed(), depth - 1, true, -beta, -alpha);
+    }
+    if (depth == 1) return Frontier(p, moves, beta);
+    if (depth == 2) return NearLeaves(p, moves, alpha, beta);
+    return Interior(p, moves, depth, alpha, beta);
+  }
+
+  // One ply above the depth limit: the best Evaluate after any move.
+  int Frontier(const Pos& p, Bits moves, int beta) {
+    int best = -Infinity - 1;
+    for (Bits tier : order_.tiers)
+      for (Bits some = moves & tier; some; some &= some - 1) {
+        int bit = LowestBit(some);
+        int v = p.Play(w_, bit, Flips<L>(BitAt<L>(bit), p.own, p.opp)).EvaluateForMover();
+        if (v > best) {
+          best = v;
+          if (best >= beta) return best;
+        }
+      }
+    return best;
+  }
+
+  // Two plies above the depth limit: children made one at a time in the
+  // order of the tiers, so a cut-off spares the rest.
+  int NearLeaves(const Pos& p, Bits moves, int alpha, int beta) {
+    int best = -Infinity - 1;
+    bool first = true;
+    for (Bits tier : order_.tiers)
+      for (Bits some = moves & tier; some; some &= some - 1) {
+        int bit = LowestBit(some);
+        Pos child = p.Play(w_, bit, Flips<L>(BitAt<L>(bit), p.own, p.opp));
+        int v;
+        if (first) {
+          v = -Node(child, 1, false, -beta, -alpha);
+          first = false;
+        } else {
+          v = -Node(child, 1, false, -alpha - 1, -alpha);
+          if (v > alpha && v < beta) v = -Node(child, 1, false, -beta, -alpha);
+        }
+        if (stopped_) return 0;
+        if (v > best) {
+          best = v;
+          if (v > alpha) alpha = v;
+          if (alpha >= beta) return best;
+        }
+      }
+    return best;
+  }
+
+  struct Child {
+    Pos pos;
+    int bit;
+    int score;
+  };
+
+  int Interior(const Pos& p, Bits moves, int depth, int alpha, int beta) {
+    int ttMove = -1;
+    const bool useTable = depth >= TableDepth;
+    if (const TransEntry<Bits>* e = useTable ? table_.Find(p.own, p.opp) : nullptr) {
+      ttMove = e->move;
+      if (e->depth == depth) {
+        if (e->lower >= beta) return e->lower;
+        if (e->upper <= alpha) return e->upper;
+        if (e->lower == e->upper) return e->lower;
+      }
+    }
+    Child children[L::Size * L::Size];
+    int count = Order(p, moves, depth, ttMove, children);
+    int alphaIn = alpha, best = -Infinity - 1, bestBit = -1;
+    for (int i = 0; i < count; ++i) {
+      const Child& c = children[i];
+      int v;
+      if (i == 0) {
+        v = -Node(c.pos, depth - 1, false, -beta, -alpha);
+      } else {
+        v = -Node(c.pos, depth - 1, false, -alpha - 1, -alpha);
+        if (v > alpha && v < beta) v = -Node(c.pos, depth - 1, false, -beta, -alpha);
+      }
+      if (stopped_) return 0;
+      if (v > best) {
+        best = v;
+        bestBit = c.bit;
+        if (v > alpha) alpha = v;
+        if (alpha >= beta) break;
+      }
+    }
+    int lower = best > alphaIn ? best : -Infinity;
+    int upper = best < beta ? best : Infinity;
+    if (useTable) table_.Store(p.own, p.opp, depth, lower, upper, bestBit);
+    return best;
+  }
+
+  // The children of a node, best candidates first: the stored best move,
+  // then, far from the leaves, those that leave the opponent the fewest
+  // replies, corners ahead; near the leaves, the heavier cells first.
+  int Order(const Pos& p, Bits moves, int depth, int ttMove, Child* children) {
+    int count = 0;
+    while (moves) {
+      int bit = LowestBit(moves);
+      moves &= moves - 1;
+      Child c{p.Play(w_, bit, Flips<L>(BitAt<L>(bit), p.own, p.opp)), bit, 0};
+      if (bit == ttMove) c.score = 1 << 20;
+      else if (depth >= MobilityDepth)
+        c.score = -64 * PopCount(LegalMoves<L>(c.pos.own, c.pos.opp)) + ((BitAt<L>(bit) & w_.corners) ? 256 : 0);
+      else c.score = w_.byState[0][bit];
+      int j = count++;
+      while (j > 0 && children[j - 1].score < c.score) {
+        children[j] = children[j - 1];
+        --j;
+      }
+      children[j] = c;
+    }
+    return count;
+  }
+
+  const BitWeights<L>& w_;
+  const MoveOrder<L>& order_;
+  TransTable<Bits>& table_;
+  const std::atomic<bool>* stop_;
+  bool stopped_ = false;
+};
+
+// Table sizes: 2^20 entries of 24 bytes for 8x8, 2^19 of 48 bytes for 10x10.
+constexpr int SlotBits8 = 17;
+constexpr int SlotBits10 = 19;
+
+// One search at a time per board size.
+std::mutex SearchMutex;
+
+template <class L>
+FastSearchResult RunFastSearch(const BitWeights<L>& weights, const MoveOrder<L>& order,
+                               TransTable<typename L::Bits>& table, const Board& board, int side,
+                               int depth, std::int32_t& bestMove, const std::atomic<bool>* stop) {
+  std::lock_guard<std::mutex> lock(SearchMutex);
+  table.NewSearch();
+  auto own = DiscsOf<L>(board, side), opp = DiscsOf<L>(board, 5 - side);
+  BitSearch<L> search(weights, order, table, stop);
+  bestMove = NoMove;
+  // Shallower passes first leave the best replies in the table for the last one.
+  for (int d = depth - 2; d < depth; ++d) search.Root(own, opp, d, nullptr);
+  FastSearchResult result;
+  result.value = search.Root(own, opp, depth, &bestMove);
+  result.nodes = search.nodes;
+  return result;
+}
+
+}  // namespace
+
+FastSearchResult FastSearch8(const Board& board, int side, int depth, std::int32_t& bestMove,
+                             const std::atomic<bool>* stop) {
+  static const MoveOrder<Layout8> order = MakeMoveOrder<Layout8>(SearchOrder8, BitWeights8());
+  static TransTable<Layout8::Bits> table(SlotBits8);
+  return RunFastSearch<Layout8>(BitWeights8(), order, table, board, side, depth, bestMove, stop);
+}
+
+FastSearchResult FastSearch10(const Board& board, int side, int depth, std::int32_t& bestMove,
+                              const std::atomic<bool>* stop) {
+  static const MoveOrder<Layout10> order = MakeMoveOrder<Layout10>(SearchOrder10, BitWeights10());
+  static TransTable<Layout10::Bits> table(SlotBits10);
+  return RunFastSearch<Layout10>(BitWeights10(), order, table, board, side, depth, bestMove, stop);
+}

@@ -1,0 +1,24 @@
+// The game's search on bitboards: the same tree, leaf scores, pass rules and
+// choice of move as the literal search, found with a transposition table,
+// move ordering and null-window probes.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "board.h"
+
+struct FastSearchResult {
+  std::int32_t value = 0;      // as the root of the literal search returns it
+  std::uint64_t nodes = 0;     // positions visited
+};
+
+// Searches board for side to move at depth plies (depth >= 1), as the
+// literal search does from the root with the window (-32767, 32767). The
+// best move is written to bestMove as the final pass finds it (NoMove when
+// the side has none); stop, when not null, ends the search within one node
+// and the value is then 0.
+FastSearchResult FastSearch8(const Board& board, int side, int depth, std::int32_t& bestMove,
+                             const std::atomic<bool>* stop);
+FastSearchResult FastSearch10(const Board& board, int side, int depth, std::int32_t& bestMove,
+                              const std::atomic<bool>* stop);
