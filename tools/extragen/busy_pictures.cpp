@@ -3,6 +3,7 @@
 #include "fonts.h"
 #include "icon_drawing.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -84,26 +85,34 @@ void OpenBox(QPainter& p) {
 }
 
 void ConnectDrawing(QPainter& p) {
-  // The link: a cable with a spark travelling along it.
-  Pen(p, kOrangeDark, 2.6);
-  QPainterPath cable;
-  cable.moveTo(9, 18);
-  cable.cubicTo(9, 26, 16, 14, 24, 16);
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(cable);
-  Pen(p, kOrange, 1.3);
-  p.drawPath(cable);
   Computer(p, {0, 0}, QColor(0x3D, 0x8F, 0xC9));
   Computer(p, {16, 15.5}, kGreen);
+  // The link between them, with a spark where it turns.
+  QPainterPath cable;
+  cable.moveTo(9, 17.6);
+  cable.lineTo(9, 24.5);
+  cable.quadTo(9, 26, 10.5, 26);
+  cable.lineTo(16.4, 26);
+  p.setBrush(Qt::NoBrush);
+  Pen(p, kOrangeDark, 2.4);
+  p.drawPath(cable);
+  Pen(p, kOrange, 1.2);
+  p.drawPath(cable);
+  DrawDisc(p, {9.6, 25.4}, 1.9, QColor(0xFF, 0xE0, 0x5A), QColor(0xFF, 0xFB, 0xE0), kOrange);
 }
 
+// A caption in the largest crisp bold size that fits the width.
 QImage Caption(int width, const QString& text) {
   QImage img(width, 20, QImage::Format_Grayscale8);
   img.fill(255);
   QPainter p(&img);
-  QFont font = SansBold(13);
-  font.setStyleStrategy(QFont::NoAntialias);
-  font.setHintingPreference(QFont::PreferFullHinting);
+  QFont font;
+  for (int size = 16; size >= 10; --size) {
+    font = SansBold(size);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    if (QFontMetrics(font).horizontalAdvance(text) <= width - 1) break;
+  }
   p.setFont(font);
   p.setPen(Qt::black);
   p.drawText(QRect(0, 0, width, 19), Qt::AlignLeft | Qt::AlignVCenter, text);

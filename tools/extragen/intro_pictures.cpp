@@ -112,8 +112,8 @@ QString GlyphOrder() {
 namespace {
 
 // One glyph drawn black on white, 20 rows high, trimmed to its ink columns;
-// blank columns inside it get a faint, invisible mark so the glyph stays one run,
-// and one such column follows it to keep letters two pixels apart.
+// blank columns inside it (as in the double quote) get a faint, invisible
+// mark so that the glyph stays one run of columns.
 QImage GlyphImage(QChar c, const QFont& font, int baseline) {
   QImage canvas(40, kFontStripHeight, QImage::Format_Grayscale8);
   canvas.fill(255);
@@ -132,7 +132,7 @@ QImage GlyphImage(QChar c, const QFont& font, int baseline) {
         last = x;
       }
   if (first < 0) throw std::runtime_error("glyph without ink");
-  QImage glyph = canvas.copy(first, 0, last - first + 2, kFontStripHeight);
+  QImage glyph = canvas.copy(first, 0, last - first + 1, kFontStripHeight);
   for (int x = 0; x < glyph.width(); ++x) {
     bool ink = false;
     for (int y = 0; y < glyph.height(); ++y) ink = ink || glyph.constScanLine(y)[x] < 255;

@@ -70,6 +70,12 @@ void BusyPanels(const QString& outDir, const QString& pngDir) {
     p.drawImage(QRect(250, k * 65, 250, 60), panel.copy(0, 0, 125, 30));
   }
   out.save(pngDir + "/busy_panels.png");
+  QImage zoom(6 * 90, 6 * 36, QImage::Format_RGB32);
+  zoom.fill(Qt::white);
+  QPainter z(&zoom);
+  z.drawImage(QRect(0, 0, 6 * 34, 6 * 34), QImage(QDir(outDir).filePath(icons[0])));
+  z.drawImage(QRect(6 * 40, 0, 6 * 44, 6 * 34), QImage(QDir(outDir).filePath(icons[1])));
+  zoom.save(pngDir + "/busy_icons.png");
 }
 
 // An intro frame composed the way the about box composes it.

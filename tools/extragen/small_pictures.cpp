@@ -5,6 +5,7 @@
 
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QtMath>
 
 namespace extragen {
@@ -153,45 +154,47 @@ void About(QPainter& p) {
   p.drawRoundedRect(QRectF(6.9, 6.9, 2.2, 6.2), 0.6, 0.6);
 }
 
-// A telephone handset, lying at `angle` degrees.
-void Handset(QPainter& p, const QColor& fill, const QColor& edge, qreal angle) {
-  p.save();
-  p.translate(8, 8);
-  p.rotate(angle);
-  QPainterPath h;
-  h.moveTo(-6.8, -1.2);
-  h.cubicTo(-6.8, -4.0, -3.0, -4.4, 0.0, -4.4);
-  h.cubicTo(3.0, -4.4, 6.8, -4.0, 6.8, -1.2);
-  h.lineTo(6.8, 1.6);
-  h.lineTo(3.4, 2.4);
-  h.lineTo(3.0, 0.2);
-  h.cubicTo(1.0, -0.4, -1.0, -0.4, -3.0, 0.2);
-  h.lineTo(-3.4, 2.4);
-  h.lineTo(-6.8, 1.6);
-  h.closeSubpath();
+// A telephone handset: ear piece at the upper left, mouth piece at the lower
+// right, joined by a handle bowed toward the lower left.
+QPainterPath HandsetPath() {
+  QPainterPath arc;
+  arc.moveTo(3.6, 3.2);
+  arc.cubicTo(3.6, 8.6, 7.4, 12.4, 12.8, 12.4);
+  QPainterPathStroker stroker;
+  stroker.setWidth(3.0);
+  stroker.setCapStyle(Qt::RoundCap);
+  QPainterPath shape = stroker.createStroke(arc);
+  QPainterPath ear, mouth;
+  ear.addRoundedRect(QRectF(1.2, 1.2, 5.6, 3.8), 1.4, 1.4);
+  mouth.addRoundedRect(QRectF(11.0, 9.2, 3.8, 5.6), 1.4, 1.4);
+  return shape.united(ear).united(mouth).simplified();
+}
+
+void Handset(QPainter& p, const QColor& fill, const QColor& edge) {
   Pen(p, edge, 0.8);
-  p.setBrush(fill);
-  p.drawPath(h);
-  p.restore();
+  QLinearGradient g(0, 0, 16, 16);
+  g.setColorAt(0, fill.lighter(135));
+  g.setColorAt(1, fill);
+  p.setBrush(g);
+  p.drawPath(HandsetPath());
 }
 
 // Call: a green handset with rings of sound.
 void Call(QPainter& p) {
-  Handset(p, kGreen, kGreenDark, 0);
-  p.translate(0, 3.5);
-  Pen(p, kOrange, 1.0);
+  Handset(p, kGreen, kGreenDark);
+  Pen(p, kOrange, 1.1);
   p.setBrush(Qt::NoBrush);
-  p.drawArc(QRectF(5.5, -3.0, 5, 5), 30 * 16, 120 * 16);
-  p.drawArc(QRectF(3.0, -5.5, 10, 10), 45 * 16, 90 * 16);
+  p.drawArc(QRectF(6.0, -2.0, 8.0, 8.0), 270 * 16, 90 * 16);
+  p.drawArc(QRectF(5.0, -7.0, 14.0, 14.0), 270 * 16, 90 * 16);
 }
 
-// Disconnect: a handset laid down, crossed out.
+// Disconnect: a grey handset, crossed out.
 void Disconnect(QPainter& p) {
-  Handset(p, kSlateLight, kSlate, 0);
+  Handset(p, kSlateLight, kSlate);
   Pen(p, kRedDark, 3.0);
-  p.drawLine(QPointF(3, 13), QPointF(13, 5.5));
+  p.drawLine(QPointF(2.5, 13.5), QPointF(13.5, 2.5));
   Pen(p, kRed, 1.8);
-  p.drawLine(QPointF(3, 13), QPointF(13, 5.5));
+  p.drawLine(QPointF(2.5, 13.5), QPointF(13.5, 2.5));
 }
 
 // Message: a sealed envelope.
