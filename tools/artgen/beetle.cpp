@@ -44,8 +44,8 @@ void PaintBeetle(QPainter& p, QPointF at, double heading, double length, double 
   p.drawEllipse(QPointF(4.9, 0), 1.5, 1.4);
   QRadialGradient shell(QPointF(0, 0), 4.6, QPointF(-1.4, -1.6));
   shell.setColorAt(0.0, pal.highlight);
-  shell.setColorAt(0.45, pal.body);
-  shell.setColorAt(1.0, pal.rimShadow);
+  shell.setColorAt(0.4, Mix(pal.body, pal.highlight, 0.25));
+  shell.setColorAt(1.0, Mix(pal.body, pal.rimShadow, 0.6));
   p.setBrush(shell);
   p.drawEllipse(QPointF(-0.3, 0), 4.6, 3.4);
   // The line between the wing cases and a tiny highlight.

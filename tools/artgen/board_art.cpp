@@ -90,7 +90,8 @@ bool WriteBoardPreviews(const QString& outDir, const QString& dir) {
   if (!ReadPicture(outDir, "BORDR_H", kStripHWidth, kStripHHeight, stripH, error) ||
       !ReadPicture(outDir, "BORDR_V", kStripVWidth, kStripVHeight, stripV, error))
     return false;
-  bool ok = SavePng(stripH, dir + "/bordr_h.png") && SavePng(stripV, dir + "/bordr_v.png");
+  bool ok = SavePng(stripH, dir + "/bordr_h.png") && SavePng(stripV, dir + "/bordr_v.png") &&
+            SavePng(ComposeRing(kLargeBoard, stripH, stripV), dir + "/ring10.png");
   for (const SheetResource& res : kSheets) {
     RgbImage sheet;
     if (!ReadPicture(outDir, res.name, kFullCell * res.columns, kFullCell * kSheetRows, sheet,

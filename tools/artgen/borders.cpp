@@ -41,7 +41,7 @@ double ProfileSlope(double d) {
     return 1.2 * u / std::sqrt(1 - u * u);  // quarter round
   }
   if (d < 15.5) return 0.0;
-  return -0.9;  // bevel falling to the board
+  return -0.55;  // bevel falling to the board
 }
 
 // Wood colour with grain running along the strip.
@@ -52,7 +52,7 @@ QColor WoodAt(double along, double across, Side side) {
   const double grain = 0.5 + 0.5 * std::sin(2 * kPi * ring / 2.7);
   const double fleck = Noise1(along / 2.3 + across * 3.1, seed + 31);
   const double tone = 0.75 * std::pow(grain, 3.0) + 0.25 * fleck;
-  const QColor dark(0x4E, 0x2E, 0x18), light(0x86, 0x57, 0x31);
+  const QColor dark(0x45, 0x28, 0x14), light(0x7A, 0x4E, 0x2B);
   return Mix(light, dark, tone * 0.8);
 }
 
@@ -115,8 +115,8 @@ void PaintLabel(QPainter& p, const QString& text, QPointF centre, bool flip,
   p.setBrush(WithAlpha(QColor(0xFF, 0xF1, 0xCF), 0.55));
   p.drawPath(path.translated(-0.35, -0.4));
   QLinearGradient fill(centre - QPointF(0, cap / 2), centre + QPointF(0, cap / 2));
-  fill.setColorAt(0.0, QColor(0xF3, 0xDC, 0xA2));
-  fill.setColorAt(1.0, QColor(0xC9, 0xA2, 0x5E));
+  fill.setColorAt(0.0, QColor(0xFB, 0xE9, 0xB8));
+  fill.setColorAt(1.0, QColor(0xD8, 0xB2, 0x6A));
   p.setBrush(fill);
   p.drawPath(path);
 }
@@ -128,7 +128,7 @@ RgbImage RenderRing(const BoardGeometry& g) {
   QPainter p(&canvas.image());
   p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
   p.scale(kSupersample, kSupersample);
-  const QFont font = FontFromFile(kSerifBoldFont, 13);
+  const QFont font = FontFromFile(kSerifBoldFont, 14);
   const double mid = kBorder / 2.0, far = g.side() - kBorder / 2.0;
   for (int i = 0; i < g.n; ++i) {
     const double c = LabelCentre(g, i);
@@ -136,7 +136,7 @@ RgbImage RenderRing(const BoardGeometry& g) {
     PaintLabel(p, letter, QPointF(c, far), false, font, 1.0);
     PaintLabel(p, letter, QPointF(c, mid), true, font, 1.0);
     const QString number = QString::number(g.n - i);
-    const double squeeze = number.size() > 1 ? 0.8 : 1.0;
+    const double squeeze = number.size() > 1 ? 0.74 : 1.0;
     PaintLabel(p, number, QPointF(mid, c), false, font, squeeze);
     PaintLabel(p, number, QPointF(far, c), true, font, squeeze);
   }

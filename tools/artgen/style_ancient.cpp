@@ -97,7 +97,7 @@ struct Pose {
 Pose BeetlePose(int b, int count, double s) {
   const double enter = 2 * kPi * b / count + 0.5;
   auto point = [&](double u) {
-    const double rho = kDiscRadius * (1.22 - 0.85 * u);
+    const double rho = kDiscRadius * (1.12 - 0.64 * u);
     const double a = enter + 3.6 * u;
     return Polar(kDiscCentre, rho, a);
   };
@@ -107,7 +107,8 @@ Pose BeetlePose(int b, int count, double s) {
 }
 
 // Paints `layer` (the new disc's face) only where the beetles have walked.
-QImage TrailMask(const QPainter& p, int count, double s, double widen) {
+// `fill` 0..1 finally spreads the new colour over what the trails missed.
+QImage TrailMask(const QPainter& p, int count, double s, double widen, double fill) {
   const QPaintDevice* dev = p.device();
   QImage mask(dev->width(), dev->height(), QImage::Format_ARGB32_Premultiplied);
   mask.fill(Qt::transparent);
@@ -127,6 +128,11 @@ QImage TrailMask(const QPainter& p, int count, double s, double widen) {
         trail.lineTo(at);
     }
     m.drawPath(trail);
+  }
+  if (fill > 0) {
+    m.setPen(Qt::NoPen);
+    m.setBrush(WithAlpha(Qt::white, fill));
+    m.drawEllipse(kDiscCentre + QPointF(0.5, 0.7), kDiscRadius + 2.5, kDiscRadius + 2.5);
   }
   return mask;
 }
@@ -153,10 +159,11 @@ class AncientStyle : public DiscStyle {
       QPainter l(&layer);
       l.setRenderHint(QPainter::Antialiasing);
       l.setTransform(p.worldTransform());
+      PaintDiscEdge(l, kDiscCentre, kDiscRadius, PaletteOf(to));
       PaintSwirlFace(l, kDiscCentre, kDiscRadius, to, 0.0);
       l.setCompositionMode(QPainter::CompositionMode_DestinationIn);
       l.resetTransform();
-      l.drawImage(0, 0, TrailMask(p, kBeetles, walk, widen));
+      l.drawImage(0, 0, TrailMask(p, kBeetles, walk, widen, EaseInOut(Phase(t, 0.7, 0.9))));
     }
     p.save();
     p.resetTransform();
@@ -167,7 +174,7 @@ class AncientStyle : public DiscStyle {
     const double dig = EaseInOut(Phase(t, 0.8, 0.97));
     for (int b = 0; b < kBeetles; ++b) {
       const Pose pose = BeetlePose(b, kBeetles, walk);
-      const double len = 8.0 * (1.0 - dig);
+      const double len = 9.0 * (1.0 - dig);
       PaintBeetle(p, pose.at, pose.heading, len, t * 40.0 + b, pal);
     }
   }
@@ -183,7 +190,7 @@ class AncientStyle : public DiscStyle {
       const double a = 2 * kPi * b / kBeetles + 5.0 * t;
       const double orbit = std::min(kDiscRadius * 0.7, r + 4.0);
       const QPointF at = Polar(kDiscCentre, orbit, a);
-      PaintBeetle(p, at, a + kPi / 2, 8.0 * (1.0 - dig), t * 40.0 + b, pal);
+      PaintBeetle(p, at, a + kPi / 2, 9.0 * (1.0 - dig), t * 40.0 + b, pal);
     }
   }
 };
