@@ -144,7 +144,7 @@ QImage GlyphImage(QChar c, const QFont& font, int baseline) {
 }  // namespace
 
 QByteArray MakeFontStrip() {
-  const QFont font = SansBold(16);
+  const QFont font = SansBold(15);
   const int baseline = 15;
   QImage strip(kFontStripWidth, kFontStripHeight, QImage::Format_Grayscale8);
   strip.fill(255);

@@ -72,15 +72,23 @@ int SamplesOf(float seconds) { return int(std::lround(seconds * kSampleRate)); }
 void AddTone(Signal& s, float start, float freq, float amp, float attack,
              const std::vector<Partial>& partials, float length) {
   const int first = SamplesOf(start);
-  const int count = SamplesOf(length);
-  for (int i = 0; i < count && first + i < int(s.size()); ++i) {
-    if (first + i < 0) continue;
-    const float t = float(i) / kSampleRate;
-    const float rise = t < attack ? std::sin(0.5f * kPi * t / attack) : 1.0f;
-    float v = 0;
-    for (const Partial& p : partials)
-      v += p.gain * std::exp(-t / p.decay) * std::sin(Omega(freq * p.ratio) * float(i));
-    s[first + i] += amp * rise * v;
+  const int count = std::min(SamplesOf(length), int(s.size()) - first);
+  for (const Partial& p : partials) {
+    // A decaying phasor: one complex multiplication per sample.
+    const double w = 2.0 * std::numbers::pi * freq * p.ratio / kSampleRate;
+    const double k = std::exp(-1.0 / (p.decay * kSampleRate));
+    const double rc = k * std::cos(w), rs = k * std::sin(w);
+    double re = 1.0, im = 0.0;
+    for (int i = 0; i < count; ++i) {
+      if (first + i >= 0) {
+        const float t = float(i) / kSampleRate;
+        const float rise = t < attack ? std::sin(0.5f * kPi * t / attack) : 1.0f;
+        s[first + i] += amp * rise * p.gain * float(im);
+      }
+      const double nre = re * rc - im * rs;
+      im = re * rs + im * rc;
+      re = nre;
+    }
   }
 }
 
