@@ -259,8 +259,8 @@ bool FitsCp1251(const QString& text) {
 int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,
                          const QString& file) {
   const auto [found, value] = FindValue(section, key, file);
-  if (!found || value.isEmpty()) return defaultValue;
-  return LeadingNumber(value);
+  const QString text = found ? CopyEntry(value, int(value.size()) + 1) : QString();
+  return text.isEmpty() ? defaultValue : LeadingNumber(text);
 }
 
 QString GetPrivateProfileString(const QString& section, const QString& key,

@@ -12,14 +12,13 @@ TChoice::TChoice(QWidget* parent) : QDialog(parent) {
   setFixedSize(319, 145);
   GroupBox1 = new QGroupBox(QStringLiteral("Выберете Ваше действие"), this);
   GroupBox1->setGeometry(7, 8, 305, 129);
+  // Created in tab order: browsing first, although it is the lowest button.
+  BitBtn1 = MakeButton(QStringLiteral("Продолжить просмотр партии..."),
+                       QStringLiteral("BUTTON_BROWSE"), 88, GoOnBrowsing);
   BitBtn2 = MakeButton(QStringLiteral("Продолжить партию с текущей позиции..."),
                        QStringLiteral("BUTTON_CONTINUE_HERE"), 24, ContinueFromHere);
   BitBtn3 = MakeButton(QStringLiteral("Продолжить партию с конечной позиции..."),
                        QStringLiteral("BUTTON_CONTINUE_END"), 56, ContinueFromEnd);
-  BitBtn1 = MakeButton(QStringLiteral("Продолжить просмотр партии..."),
-                       QStringLiteral("BUTTON_BROWSE"), 88, GoOnBrowsing);
-  setTabOrder(BitBtn1, BitBtn2);
-  setTabOrder(BitBtn2, BitBtn3);
 }
 
 QPushButton* TChoice::MakeButton(const QString& caption, const QString& glyph, int top,
