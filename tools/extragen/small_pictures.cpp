@@ -27,15 +27,16 @@ void NewGame(QPainter& p) {
   p.drawRect(QRectF(7.5, 8.5, 6.1, 6.1));
   OrangeDisc(p, {4.5, 5.5}, 2.7);
   GreenDisc(p, {10.5, 11.5}, 2.7);
+  // A four-pointed sparkle: this game is new.
   QPainterPath star;
-  const QPointF c(13.0, 3.0);
+  const QPointF c(12.6, 3.4);
   for (int i = 0; i < 8; ++i) {
-    const qreal r = i % 2 ? 1.0 : 3.0, a = i * M_PI / 4;
+    const qreal r = i % 2 ? 0.9 : 3.2, a = i * M_PI / 4 - M_PI / 2;
     const QPointF q = c + QPointF(r * qCos(a), r * qSin(a));
     i ? star.lineTo(q) : star.moveTo(q);
   }
   star.closeSubpath();
-  Pen(p, kOrangeDark, 0.5);
+  Pen(p, kOrangeDark, 0.6);
   p.setBrush(QColor(0xFF, 0xE6, 0x6E));
   p.drawPath(star);
 }
