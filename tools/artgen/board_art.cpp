@@ -1,6 +1,7 @@
 #include "board_art.h"
 
 #include <QDir>
+#include <future>
 #include <memory>
 #include <stdexcept>
 
@@ -53,16 +54,23 @@ bool ReadPicture(const QString& outDir, const char* name, int width, int height,
 }  // namespace
 
 void GenerateBoardArt(const QString& outDir, QStringList& manifestLines) {
-  for (const SheetResource& res : kSheets) {
-    const std::unique_ptr<DiscStyle> style = res.make();
-    const RgbImage sheet = RenderSheet(*style);
+  // The sheets and the frame are independent pictures: draw them side by side.
+  std::vector<std::future<RgbImage>> sheets;
+  for (const SheetResource& res : kSheets)
+    sheets.push_back(std::async(std::launch::async, [&res] {
+      const std::unique_ptr<DiscStyle> style = res.make();
+      return RenderSheet(*style);
+    }));
+  RgbImage stripH, stripV;
+  RenderBorders(stripH, stripV);
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    const SheetResource& res = kSheets[i];
+    const RgbImage sheet = sheets[i].get();
     std::string why;
     if (!VerifySheet(sheet, kFullCell, res.columns, why))
       throw std::runtime_error(std::string(res.name) + ": " + why);
     WritePicture(outDir, res.name, sheet, manifestLines);
   }
-  RgbImage stripH, stripV;
-  RenderBorders(stripH, stripV);
   WritePicture(outDir, "BORDR_H", stripH, manifestLines);
   WritePicture(outDir, "BORDR_V", stripV, manifestLines);
 }

@@ -122,6 +122,23 @@ void PaintDiscFace(QPainter& p, QPointF centre, double radius, const DiscPalette
   p.drawEllipse(centre, r, r);
 }
 
+void PaintFaded(QPainter& p, double opacity, const std::function<void(QPainter&)>& draw) {
+  if (opacity <= 0) return;
+  QImage layer(p.device()->width(), p.device()->height(), QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  {
+    QPainter l(&layer);
+    l.setRenderHints(p.renderHints());
+    l.setTransform(p.worldTransform());
+    draw(l);
+  }
+  p.save();
+  p.resetTransform();
+  p.setOpacity(opacity);
+  p.drawImage(0, 0, layer);
+  p.restore();
+}
+
 uint32_t Random::next() {
   // xorshift32
   state_ ^= state_ << 13;

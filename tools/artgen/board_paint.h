@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPointF>
+#include <functional>
 
 #include "sheet_layout.h"
 
@@ -39,6 +40,11 @@ void PaintDiscShadow(QPainter& p, QPointF centre, double radius, double blur,
 void PaintDiscEdge(QPainter& p, QPointF centre, double radius, const DiscPalette& pal);
 // The top face with its bevelled rim and lit dome.
 void PaintDiscFace(QPainter& p, QPointF centre, double radius, const DiscPalette& pal);
+
+// Draws `draw` into a layer of its own and lays that over the frame with
+// `opacity`, so overlapping parts of one object do not show through each
+// other.
+void PaintFaded(QPainter& p, double opacity, const std::function<void(QPainter&)>& draw);
 
 // Deterministic pseudo-random numbers for flicker and scatter.
 class Random {

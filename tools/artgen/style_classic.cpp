@@ -121,16 +121,16 @@ class ClassicStyle : public DiscStyle {
     double height = 1.0 - fall * fall;
     if (t > 0.78) height = 0.07 * std::sin(kPi * Phase(t, 0.78, 1.0));
     const DiscPalette pal = PaletteOf(disc);
-    const double r = kDiscRadius * (1.0 + 0.18 * height);
+    const double r = kDiscRadius * (1.0 + 0.2 * height);
     const QPointF centre = kDiscCentre - QPointF(2.0, 2.6) * height;
 
-    const double shadowR = kDiscRadius * (0.72 + 0.28 * (1.0 - height));
+    const double shadowR = kDiscRadius * (0.55 + 0.45 * (1.0 - height));
     PaintDiscShadow(p, kDiscCentre + kRestShadow + QPointF(4.0, 5.0) * height, shadowR,
                     kRestBlur + 6.0 * height, 0.25 + 0.75 * (1.0 - height), square);
-    p.setOpacity(std::min(1.0, 0.35 + 1.3 * Phase(t, 0.0, 0.5)));
-    PaintDiscEdge(p, centre, r, pal);
-    PaintFlatFace(p, centre, r, pal);
-    p.setOpacity(1.0);
+    PaintFaded(p, 0.4 + 0.6 * EaseInOut(Phase(t, 0.0, 0.4)), [&](QPainter& l) {
+      PaintDiscEdge(l, centre, r, pal);
+      PaintFlatFace(l, centre, r, pal);
+    });
   }
 };
 

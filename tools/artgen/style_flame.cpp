@@ -113,7 +113,8 @@ void PaintFire(QPainter& p, QPointF c, double r, double rim, double engulf, int 
   PaintGlow(p, c + QPointF(0, -r * 0.2), r * (1.05 + 0.3 * level), 0.9 * level);
   const FuelField fuel = [=](double x, double y) {
     const double d = std::hypot(x - c.x(), y - c.y());
-    const double ring = std::exp(-std::pow((d - r * 0.92) / 2.4, 2.0));
+    const double off = (d - r * 0.92) / 2.4;
+    const double ring = std::abs(off) < 3.5 ? std::exp(-off * off) : 0.0;
     const double face = 0.8 * std::clamp((r - d) / 3.0, 0.0, 1.0);
     return std::max(rim * ring, engulf * face);
   };
@@ -136,8 +137,10 @@ void PaintEmbers(QPainter& p, QPointF c, double r, double glow, double flames, u
   if (flames > 0.01) {
     const FuelField fuel = [&](double x, double y) {
       double u = 0;
-      for (const QPointF& s : spots)
-        u = std::max(u, std::exp(-(std::pow(x - s.x(), 2) + std::pow(y - s.y(), 2)) / 5.0));
+      for (const QPointF& s : spots) {
+        const double d2 = (x - s.x()) * (x - s.x()) + (y - s.y()) * (y - s.y());
+        if (d2 < 40.0) u = std::max(u, std::exp(-d2 / 5.0));
+      }
       return u;
     };
     PaintFireField(p, fuel, 1.1 * flames, 4.0 + 7.0 * flames, frame, seed + 101);
@@ -188,9 +191,9 @@ class FlameStyle : public DiscStyle {
     const double spin = 2 * kPi / kBlades * EaseInOut(t);
     PaintPinwheelDisc(p, kDiscCentre, kDiscRadius, from, square, spin, 1.0);
     if (swap > 0) {
-      p.setOpacity(swap);
-      PaintPinwheelDisc(p, kDiscCentre, kDiscRadius, to, square, spin, 0.0);
-      p.setOpacity(1.0);
+      PaintFaded(p, swap, [&](QPainter& l) {
+        PaintPinwheelDisc(l, kDiscCentre, kDiscRadius, to, square, spin, 0.0);
+      });
     }
     PaintScorch(p, kDiscCentre, kDiscRadius, 0.8 * std::sin(kPi * Phase(t, 0.2, 0.85)));
     PaintEmbers(p, kDiscCentre, kDiscRadius, std::sin(kPi * Phase(t, 0.5, 1.03)),
@@ -207,9 +210,9 @@ class FlameStyle : public DiscStyle {
     const double grow = EaseInOut(Phase(t, 0.3, 0.92));
     if (grow > 0) {
       const double r = kDiscRadius * (0.25 + 0.75 * grow);
-      p.setOpacity(std::min(1.0, grow * 3));
-      PaintPinwheelDisc(p, kDiscCentre, r, disc, square, -1.2 * (1 - grow), grow);
-      p.setOpacity(1.0);
+      PaintFaded(p, std::min(1.0, grow * 3), [&](QPainter& l) {
+        PaintPinwheelDisc(l, kDiscCentre, r, disc, square, -1.2 * (1 - grow), grow);
+      });
     }
     const double r = kDiscRadius * (0.35 + 0.65 * grow);
     PaintEmbers(p, kDiscCentre, kDiscRadius, std::sin(kPi * Phase(t, 0.6, 1.03)),
