@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,16 +26,31 @@ namespace {
 
 constexpr int Runs = 9;
 
-// The median wall time of `Runs` calls, in milliseconds.
-double MedianMs(const std::function<void()>& work) {
-  std::vector<double> times;
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Medians of `Runs` calls, in milliseconds: wall time and this thread's CPU
+// time (the second is steadier on a busy machine).
+struct Timing {
+  double wall;
+  double cpu;
+};
+
+Timing Measure(const std::function<void()>& work) {
+  std::vector<double> wall, cpu;
   for (int i = 0; i < Runs; ++i) {
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = ThreadCpuMs();
     work();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(ThreadCpuMs() - cpuStart);
+    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 enum class Layout { Planar, Interleaved, Grey, Wave, Raw, Bitmap, Image };
@@ -141,25 +157,25 @@ int RunSheets(int argc, char**) {
     std::fprintf(stderr, "usage: kantari-bench sheets\n");
     return 2;
   }
+  std::printf("# medians of %d runs: wall ms, then this thread's cpu ms\n", Runs);
   try {
-    const std::vector<std::uint8_t> stored = ReadResource("ANIM_B1");
-    double unpack = MedianMs([&] { UnpackResourceAlloc(ReadResource("ANIM_B1")); });
-    std::printf("unpack ANIM_B1 %.2f\n", unpack);
+    Timing unpack = Measure([&] { UnpackResourceAlloc(ReadResource("ANIM_B1")); });
+    std::printf("unpack ANIM_B1 %.2f cpu %.2f\n", unpack.wall, unpack.cpu);
     for (int size : {8, 10})
       for (int style = 0; style < 3; ++style) {
-        double ms = MedianMs([&] { PrepareFrameSet(style, size == 10); });
-        std::printf("frameset %d %d %.2f\n", style, size, ms);
+        Timing t = Measure([&] { PrepareFrameSet(style, size == 10); });
+        std::printf("frameset %d %d %.2f cpu %.2f\n", style, size, t.wall, t.cpu);
       }
   } catch (const ResourceNotFound& ex) {
     std::fprintf(stderr, "%s\n", ex.what());
     return 1;
   }
   std::vector<std::uint8_t> from(1786080, 1), to(1786080);
-  double copy = MedianMs([&] {
+  Timing copy = Measure([&] {
     std::memcpy(to.data(), from.data(), from.size());
     from[0] = to[1];
   });
-  std::printf("memcpy %zu %.3f\n", from.size(), copy);
+  std::printf("memcpy %zu %.3f cpu %.3f\n", from.size(), copy.wall, copy.cpu);
   return 0;
 }
 

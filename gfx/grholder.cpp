@@ -64,6 +64,58 @@ void Accumulate(Accumulator& a, std::uint32_t pixel, std::uint16_t times) {
   a.weight = static_cast<std::uint16_t>(a.weight + times);
 }
 
+using Positions = std::vector<std::pair<int, int>>;
+
+// The four counters of an entry side by side in one 64-bit word (byte 0, 1, 2,
+// weight), so one addition updates all of them.
+std::uint64_t Spread(std::uint32_t pixel) {
+  return std::uint64_t(pixel & 0xFF) | std::uint64_t((pixel >> 8) & 0xFF) << 16 |
+         std::uint64_t((pixel >> 16) & 0xFF) << 32 | std::uint64_t(1) << 48;
+}
+
+int LargestPosition(const Positions& positions) {
+  int largest = 0;
+  for (const auto& [p0, p1] : positions) largest = std::max({largest, p0, p1});
+  return largest;
+}
+
+// Whether the packed counters give exactly the 16-bit results: every position
+// stays within the accumulator, and with steps of at least 1/4 no more than
+// five source lines round to one destination line, so an entry's weight stays
+// at most 4 × 25 + 3 × 25 = 175 and no counter passes 16 bits (175 × 255 < 65536).
+bool FitsPackedCounters(const Positions& columns, const Positions& rows, int sw, int sh, int dw, int dh) {
+  return LargestPosition(columns) <= dw && LargestPosition(rows) <= dh && sw <= 4 * dw && sh <= 4 * dh;
+}
+
+void ScalePacked(const std::uint32_t* src, std::uint32_t* dst, int sw, int sh, int dw, int dh,
+                 const Positions& columns, const Positions& rows) {
+  std::vector<std::uint64_t> acc(static_cast<std::size_t>(dw + 1) * static_cast<std::size_t>(dh + 1));
+  for (int j = 0; j < sh; ++j) {
+    std::uint64_t* row0 = acc.data() + static_cast<std::size_t>(rows[j].first) * dw;
+    std::uint64_t* row1 = acc.data() + static_cast<std::size_t>(rows[j].second) * dw;
+    const std::uint32_t* line = src + static_cast<std::size_t>(j) * sw;
+    for (int i = 0; i < sw; ++i) {
+      const auto [x0, x1] = columns[i];
+      const std::uint64_t v = Spread(line[i]);
+      row0[x0] += v << 2;
+      row1[x1] += v;
+      row1[x0] += v;
+      row0[x1] += v;
+    }
+  }
+  const std::size_t count = static_cast<std::size_t>(dw) * dh;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint64_t a = acc[k];
+    const unsigned weight = static_cast<unsigned>(a >> 48);
+    if (weight == 0) {
+      dst[k] = 0;
+      continue;
+    }
+    dst[k] = std::uint32_t((a & 0xFFFF) / weight) | std::uint32_t(((a >> 16) & 0xFFFF) / weight) << 8 |
+             std::uint32_t(((a >> 32) & 0xFFFF) / weight) << 16;
+  }
+}
+
 // The part [lo, hi) of a run of `length` starting at a and b that lies inside
 // both [0, limitA) and [0, limitB).
 bool ClipRun(int a, int b, int length, int limitA, int limitB, int& lo, int& hi) {
@@ -123,10 +175,14 @@ void LoadFrameSet(int style, bool largeBoard) {
 
 void ScaleSheet(const std::uint32_t* src, std::uint32_t* dst, int sw, int sh, int dw, int dh) {
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-  const std::size_t entries = static_cast<std::size_t>(dw + 1) * static_cast<std::size_t>(dh + 1);
-  std::vector<Accumulator> acc(entries);
   const auto columns = ScaledPositions(sw, static_cast<float>(double(dw) / sw));
   const auto rows = ScaledPositions(sh, static_cast<float>(double(dh) / sh));
+  if (FitsPackedCounters(columns, rows, sw, sh, dw, dh)) {
+    ScalePacked(src, dst, sw, sh, dw, dh, columns, rows);
+    return;
+  }
+  const std::size_t entries = static_cast<std::size_t>(dw + 1) * static_cast<std::size_t>(dh + 1);
+  std::vector<Accumulator> acc(entries);
   auto at = [&](int x, int y) -> Accumulator* {
     std::size_t k = static_cast<std::size_t>(y) * dw + static_cast<std::size_t>(x);
     return k < entries ? &acc[k] : nullptr;

@@ -343,7 +343,8 @@ void LzhDecode(std::span<const std::uint8_t> input, std::uint8_t* out, std::int3
 std::vector<std::uint8_t> LzhEncode(std::span<const std::uint8_t> data, int maxChain) {
   using namespace lzh;
   std::vector<std::uint8_t> buf(RING_START, ' ');
-  buf.insert(buf.end(), data.begin(), data.end());
+  buf.reserve(RING_START + data.size());
+  for (std::uint8_t b : data) buf.push_back(b);
   const std::size_t end = buf.size();
   MatchFinder finder(buf, maxChain);
   SymbolCoder coder;

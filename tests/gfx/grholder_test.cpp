@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -89,6 +91,61 @@ TEST(ScaleSheet, SpillPastTheRightEdgeLandsOnTheNextRow) {
   EXPECT_EQ(dst[dw + 1], 0u);
   EXPECT_NE(dst[dw - 1], 0u);
 }
+
+namespace {
+
+// The scaler as written down: source columns outside, rows inside, four 16-bit
+// counters per entry, indices with the row length dw.
+std::vector<std::uint32_t> ReferenceScale(const std::vector<std::uint32_t>& src, int sw, int sh, int dw, int dh) {
+  std::vector<std::uint16_t> acc(std::size_t(dw + 1) * (dh + 1) * 4, 0);
+  const float stepX = float(double(dw) / sw), stepY = float(double(dh) / sh);
+  const float halfX = stepX / 2, halfY = stepY / 2;
+  auto add = [&](int x, int y, std::uint32_t p, int times) {
+    std::size_t k = std::size_t(y) * dw + x;
+    if (k >= acc.size() / 4) return;
+    for (int b = 0; b < 3; ++b) acc[4 * k + b] = std::uint16_t(acc[4 * k + b] + times * ((p >> (8 * b)) & 0xFF));
+    acc[4 * k + 3] = std::uint16_t(acc[4 * k + 3] + times);
+  };
+  float fx = 0;
+  for (int i = 0; i < sw; ++i) {
+    int x0 = int(std::nearbyint(fx)), x1 = int(std::nearbyint(double(fx) + halfX));
+    float fy = 0;
+    for (int j = 0; j < sh; ++j) {
+      int y0 = int(std::nearbyint(fy)), y1 = int(std::nearbyint(double(fy) + halfY));
+      std::uint32_t p = src[std::size_t(j) * sw + i];
+      add(x0, y0, p, 4);
+      add(x1, y1, p, 1);
+      add(x0, y1, p, 1);
+      add(x1, y0, p, 1);
+      fy = fy + stepY;
+    }
+    fx = fx + stepX;
+  }
+  std::vector<std::uint32_t> dst(std::size_t(dw) * dh);
+  for (std::size_t k = 0; k < dst.size(); ++k) {
+    unsigned w = acc[4 * k + 3];
+    for (int b = 0; b < 3 && w > 0; ++b) dst[k] |= std::uint32_t(acc[4 * k + b] / w) << (8 * b);
+  }
+  return dst;
+}
+
+}  // namespace
+
+class ScaleNoise : public testing::TestWithParam<ScaleSize> {};
+
+// Random pixels, compared with the plain reference, at the board's factor and
+// at factors where counters wrap or spills fall outside.
+TEST_P(ScaleNoise, MatchesTheReferenceExactly) {
+  const ScaleSize s = GetParam();
+  std::mt19937 random(11);
+  std::vector<std::uint32_t> src(std::size_t(s.sw) * s.sh);
+  for (auto& p : src) p = random() & 0xFFFFFF;
+  EXPECT_EQ(Scale(src, s.sw, s.sh, s.dw, s.dh), ReferenceScale(src, s.sw, s.sh, s.dw, s.dh));
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, ScaleNoise,
+                         testing::Values(ScaleSize{1220, 488, 980, 392}, ScaleSize{915, 61, 735, 49},
+                                         ScaleSize{400, 300, 7, 5}, ScaleSize{5, 4, 13, 9}, ScaleSize{3, 3, 3, 3}));
 
 struct LineCase {
   int a1, a2, at;     // from, to, and the fixed coordinate
