@@ -1,5 +1,6 @@
 // Stepping back and forward through the game, saving and loading it.
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 
@@ -89,7 +90,10 @@ void TKantariForm::LoadGame(const QString& fileName) {
   const FileResult r = GameRecord->LoadFromFile(fileName.toStdString());
   if (r.status == FileStatus::NotOurs) return;
   if (!r) {
-    ShowMessage(this, QString::fromStdString(r.message), MessageKind::Error);
+    // A damaged file names itself; an unreadable one is named by its message.
+    QString text = QString::fromStdString(r.message);
+    if (r.status == FileStatus::Damaged) text = QDir::toNativeSeparators(fileName) + "\n\n" + text;
+    ShowMessage(this, text, MessageKind::Error);
     return;
   }
   RepaintNow();
