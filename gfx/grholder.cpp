@@ -66,6 +66,9 @@ void Accumulate(Accumulator& a, std::uint32_t pixel, std::uint16_t times) {
 
 using Positions = std::vector<std::pair<int, int>>;
 
+// The largest weight an entry can collect on the packed path (see FitsPackedCounters).
+constexpr unsigned PackedWeightLimit = 175;
+
 // The four counters of an entry side by side in one 64-bit word (byte 0, 1, 2,
 // weight), so one addition updates all of them.
 std::uint64_t Spread(std::uint32_t pixel) {
@@ -103,16 +106,16 @@ void ScalePacked(const std::uint32_t* src, std::uint32_t* dst, int sw, int sh, i
       row0[x1] += v;
     }
   }
+  // Division by multiplication: with m = 2^32 / w + 1, (s × m) >> 32 equals s / w
+  // for every s below 2^16 (the error s × (m − 2^32 / w) / 2^32 stays under 1 / w).
+  std::uint64_t reciprocal[PackedWeightLimit + 1] = {0};
+  for (unsigned w = 1; w <= PackedWeightLimit; ++w) reciprocal[w] = (std::uint64_t(1) << 32) / w + 1;
   const std::size_t count = static_cast<std::size_t>(dw) * dh;
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint64_t a = acc[k];
-    const unsigned weight = static_cast<unsigned>(a >> 48);
-    if (weight == 0) {
-      dst[k] = 0;
-      continue;
-    }
-    dst[k] = std::uint32_t((a & 0xFFFF) / weight) | std::uint32_t(((a >> 16) & 0xFFFF) / weight) << 8 |
-             std::uint32_t(((a >> 32) & 0xFFFF) / weight) << 16;
+    const std::uint64_t m = reciprocal[std::min<unsigned>(static_cast<unsigned>(a >> 48), PackedWeightLimit)];
+    dst[k] = std::uint32_t(((a & 0xFFFF) * m) >> 32) | std::uint32_t((((a >> 16) & 0xFFFF) * m) >> 32) << 8 |
+             std::uint32_t((((a >> 32) & 0xFFFF) * m) >> 32) << 16;
   }
 }
 
