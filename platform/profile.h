@@ -7,9 +7,10 @@
 #include <QByteArray>
 #include <QString>
 
-// The leading decimal number of the value (optional sign, wrapping like a
-// 32-bit integer); `defaultValue` when the key is absent or its value empty;
-// 0 when the value does not start with a number.
+// The leading decimal number of the value as the text read returns it
+// (optional sign, wrapping like a 32-bit integer); `defaultValue` when the
+// key is absent or its value empty; 0 when the value does not start with a
+// number.
 int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,
                          const QString& file);
 
