@@ -1,5 +1,6 @@
 #include "fast_search.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "bit_eval.h"
@@ -14,6 +15,8 @@ constexpr int Infinity = 32767;
 constexpr int MobilityDepth = 3;
 // Nodes with less depth left are too many and too cheap to be worth a table probe.
 constexpr int TableDepth = 3;
+// Shallower searches run before the real one, to fill the table.
+constexpr int WarmUpPasses = 2;
 
 // SearchOrder as bit numbers, the cells the search may play on, and those
 // cells in tiers by their weight while the corners are empty (corners, good,
@@ -270,7 +273,7 @@ FastSearchResult RunFastSearch(const BitWeights<L>& weights, const MoveOrder<L>&
   BitSearch<L> search(weights, order, table, stop);
   bestMove = NoMove;
   // Shallower passes first leave the best replies in the table for the last one.
-  for (int d = depth - 2; d < depth; ++d) search.Root(own, opp, d, nullptr);
+  for (int d = std::max(2, depth - WarmUpPasses); d < depth; ++d) search.Root(own, opp, d, nullptr);
   FastSearchResult result;
   result.value = search.Root(own, opp, depth, &bestMove);
   result.nodes = search.nodes;

@@ -1,0 +1,177 @@
+// The bitboard search against the literal one: the same move and value for
+// positions from random games of both sizes, and a search that stops when
+// asked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bit_eval.h"
+#include "bitboard.h"
+#include "board.h"
+#include "search.h"
+#include "search_thread.h"
+
+namespace {
+
+struct Sample {
+  Board board;
+  int side;
+  bool nearPass;  // the side to move, or the next one, must pass
+};
+
+// A tiny fixed generator, so the games are the same everywhere.
+struct Lcg {
+  std::uint64_t state;
+  int Below(int n) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+  }
+};
+
+std::vector<int> LegalIndices(const Board& board, int size, int side) {
+  const BoardGeometry& g = GeometryFor(size);
+  std::vector<int> moves;
+  for (int x = 0; x < g.size; ++x)
+    for (int y = 0; y < g.size; ++y)
+      if (IsLegalOn(g, board, CellIndex(g, x, y), side, 5 - side)) moves.push_back(CellIndex(g, x, y));
+  return moves;
+}
+
+// Every position of `games` random games, each with the side to move: the
+// positions where that side must pass and the final ones included.
+std::vector<Sample> RandomGamePositions(int size, std::uint64_t seed, int games) {
+  Lcg random{seed};
+  std::vector<Sample> samples;
+  for (int game = 0; game < games; ++game) {
+    Board board = StartBoard(size);
+    int side = Light;
+    for (int passes = 0; passes < 2;) {
+      std::vector<int> moves = LegalIndices(board, size, side);
+      samples.push_back({board, side, moves.empty()});
+      if (moves.empty()) {
+        ++passes;
+        if (samples.size() > 1) samples[samples.size() - 2].nearPass = true;
+      } else {
+        passes = 0;
+        ApplyMoveOn(GeometryFor(size), board, moves[random.Below(static_cast<int>(moves.size()))], side,
+                    5 - side);
+      }
+      side = 5 - side;
+    }
+  }
+  return samples;
+}
+
+struct Answer {
+  std::int32_t move;
+  std::int32_t value;
+};
+
+Answer SearchWith(const Sample& s, int size, int level, bool fast) {
+  BoardSize = size;
+  SelectVariant();
+  BoardStack[0] = s.board;
+  SideToMove = s.side;
+  SearchDepth = level;
+  auto search = size == 8 ? (fast ? GameSearch8 : LiteralSearch8) : (fast ? GameSearch10 : LiteralSearch10);
+  BestMoves[0] = -1;
+  std::int32_t value = search(NoMove, Opponent(), SideToMove, -32767, 32767, 0);
+  return {BestMoves[0], value};
+}
+
+// Board size, level, how many games, and every how many positions one is
+// searched (those next to a pass always are).
+struct DiffCase {
+  int size;
+  int level;
+  int games;
+  int stride;
+};
+
+class SameAsLiteral : public ::testing::TestWithParam<DiffCase> {};
+
+TEST_P(SameAsLiteral, SameMoveAndValue) {
+  const DiffCase c = GetParam();
+  std::vector<Sample> all = RandomGamePositions(c.size, 1000 + c.level * 7 + c.size, c.games);
+  int checked = 0, rootPasses = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Sample& s = all[i];
+    if (i % c.stride != 0 && !s.nearPass) continue;
+    Answer literal = SearchWith(s, c.size, c.level, false);
+    Answer fast = SearchWith(s, c.size, c.level, true);
+    ASSERT_EQ(fast.move, literal.move) << "position " << i << " level " << c.level;
+    ASSERT_EQ(fast.value, literal.value) << "position " << i << " level " << c.level;
+    if (literal.move == NoMove) ++rootPasses;
+    ++checked;
+  }
+  EXPECT_GT(rootPasses, 0);
+  RecordProperty("positions", checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SameAsLiteral,
+    ::testing::Values(DiffCase{8, 1, 40, 1}, DiffCase{8, 2, 40, 1}, DiffCase{8, 3, 30, 2},
+                      DiffCase{8, 4, 20, 2}, DiffCase{8, 5, 12, 4}, DiffCase{8, 6, 8, 8},
+                      DiffCase{8, 7, 6, 16}, DiffCase{10, 1, 20, 1}, DiffCase{10, 2, 20, 2},
+                      DiffCase{10, 3, 12, 2}, DiffCase{10, 4, 10, 4}, DiffCase{10, 5, 5, 8},
+                      DiffCase{10, 6, 3, 16}, DiffCase{10, 7, 2, 48}),
+    [](const ::testing::TestParamInfo<DiffCase>& info) {
+      return "Size" + std::to_string(info.param.size) + "Level" + std::to_string(info.param.level);
+    });
+
+// The bitboard rules and scores cell by cell against the mailbox ones.
+template <class L>
+void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evaluate)(const Board&, int, int),
+                              std::int32_t (*finalScore)(const Board&, int, int)) {
+  const BoardGeometry& g = L::Geometry();
+  for (const Sample& s : RandomGamePositions(L::Size, 77, 6)) {
+    auto own = DiscsOf<L>(s.board, s.side), opp = DiscsOf<L>(s.board, 5 - s.side);
+    ASSERT_EQ(EvaluateBits<L>(weights, own, opp), evaluate(s.board, s.side, 5 - s.side));
+    ASSERT_EQ(FinalScoreBits<L>(own, opp), finalScore(s.board, s.side, 5 - s.side));
+    auto moves = LegalMoves<L>(own, opp);
+    for (int x = 0; x < L::Size; ++x)
+      for (int y = 0; y < L::Size; ++y) {
+        int index = CellIndex(g, x, y);
+        auto cell = BitAt<L>(BitOfIndex<L>(index));
+        bool legal = IsLegalOn(g, s.board, index, s.side, 5 - s.side);
+        ASSERT_EQ((moves & cell) != 0, legal) << "cell " << index;
+        if (!legal) continue;
+        Board after = s.board;
+        ApplyMoveOn(g, after, index, s.side, 5 - s.side);
+        auto flips = Flips<L>(cell, own, opp);
+        ASSERT_TRUE(DiscsOf<L>(after, s.side) == (own | cell | flips)) << "move " << index;
+      }
+  }
+}
+
+TEST(BitboardRules, MatchMailboxOn8x8) { ExpectSameRulesAndScores<Layout8>(BitWeights8(), Evaluate8, FinalScore8); }
+TEST(BitboardRules, MatchMailboxOn10x10) { ExpectSameRulesAndScores<Layout10>(BitWeights10(), Evaluate10, FinalScore10); }
+
+// A search far deeper than any level ends soon after the terminate request,
+// and the worker clears SearchRunning.
+TEST(FastSearchCancel, TerminateEndsDeepSearch) {
+  BoardSize = 10;
+  NewGame();
+  SearchDepth = 40;
+  BestMoves[0] = -1;
+  TMyThread thread;
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  ASSERT_TRUE(SearchRunning.load()) << "the search ended by itself";
+  auto asked = std::chrono::steady_clock::now();
+  thread.Terminate();
+  thread.WaitFor();
+  auto waited = std::chrono::steady_clock::now() - asked;
+  EXPECT_FALSE(SearchRunning.load());
+  EXPECT_LT(waited, std::chrono::milliseconds(250));
+  // Whatever it holds is no move or a move of the start position.
+  std::vector<int> legal = LegalIndices(StartBoard(10), 10, Light);
+  EXPECT_TRUE(BestMoves[0] == NoMove || std::find(legal.begin(), legal.end(), BestMoves[0]) != legal.end());
+  SearchDepth = 1;
+}
+
+}  // namespace
