@@ -93,12 +93,13 @@ QImage BusyPanelThread::ComposeFrame(int tick) const {
   return frame;
 }
 
+// At least one frame is shown, even when the request to stop came first.
 void BusyPanelThread::Execute() {
-  while (!terminated_) {
+  do {
     if (sink_) sink_(ComposeFrame(tick_), posX_, posY_);
     if (++tick_ > 240) tick_ = 0;
     Sleep(50);
-  }
+  } while (!terminated_);
   BusyPictureRunning = false;
 }
 

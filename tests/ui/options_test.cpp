@@ -57,6 +57,7 @@ TEST_F(OptionsTest, LargerBoardStartsAGameInALargerWindow) {
   EXPECT_EQ(form->Board->width(), 534);
   EXPECT_EQ(form->Board->height(), 534);
   EXPECT_EQ(WorkWidth, 530);
+  EXPECT_FALSE(form->Board->HasBusyFrame());  // the busy panel has gone
   EXPECT_EQ(BoardStack[0], StartBoard(10));
   EXPECT_EQ(PanelText(2), "Ход 0/0");
 }
