@@ -174,6 +174,9 @@ void TKantariForm::FormCreate() {
   // Network play is not available in this build: the menu stays disabled,
   // as it does when listening for calls cannot start.
   NetMenu->setEnabled(false);
+  // The rules window and the about box are not part of this build either.
+  RulersItem->setEnabled(false);
+  AboutItem->setEnabled(false);
   SetCellGeometry();
   LoadBorders();
   LoadFrameSet(DiscStyle, BoardSize == 10);
