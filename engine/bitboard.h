@@ -100,27 +100,52 @@ inline typename L::Bits LegalMoves(typename L::Bits own, typename L::Bits opp) {
          MovesAlong<L, C - 1>(own, opp, empty) | MovesAlong<L, -(C - 1)>(own, opp, empty);
 }
 
-// The opp discs a disc placed on move turns in the direction Step.
-template <class L, int Step>
-inline typename L::Bits FlipsAlong(typename L::Bits move, typename L::Bits own, typename L::Bits opp) {
-  typename L::Bits inner = opp & L::Passable(Step);
-  typename L::Bits line = 0;
-  typename L::Bits cell = Shift<Step>(move);
-  while (cell & inner) {
-    line |= cell;
-    cell = Shift<Step>(cell);
-  }
-  return (cell & own) ? line : 0;
+// Highest set bit; b must not be 0.
+inline int HighestBit(std::uint64_t b) { return 63 - std::countl_zero(b); }
+inline int HighestBit(Bits128 b) {
+  auto high = static_cast<std::uint64_t>(b >> 64);
+  return high != 0 ? 127 - std::countl_zero(high) : 63 - std::countl_zero(static_cast<std::uint64_t>(b));
 }
 
-// The opp discs turned by a disc of own placed on the cell move.
+// For every cell and direction, the cells from there to the edge of the
+// board: the first four directions run to higher bits, the last four to lower.
 template <class L>
-inline typename L::Bits Flips(typename L::Bits move, typename L::Bits own, typename L::Bits opp) {
-  constexpr int C = L::Column;
-  return FlipsAlong<L, 1>(move, own, opp) | FlipsAlong<L, -1>(move, own, opp) |
-         FlipsAlong<L, C>(move, own, opp) | FlipsAlong<L, -C>(move, own, opp) |
-         FlipsAlong<L, C + 1>(move, own, opp) | FlipsAlong<L, -(C + 1)>(move, own, opp) |
-         FlipsAlong<L, C - 1>(move, own, opp) | FlipsAlong<L, -(C - 1)>(move, own, opp);
+struct Rays {
+  using Bits = typename L::Bits;
+  static constexpr int Cells = L::Column * L::Size;
+  Bits toward[Cells][8]{};
+
+  Rays() {
+    constexpr int dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    constexpr int dy[8] = {1, 0, 1, -1, -1, 0, -1, 1};
+    for (int x = 0; x < L::Size; ++x)
+      for (int y = 0; y < L::Size; ++y)
+        for (int d = 0; d < 8; ++d)
+          for (int cx = x + dx[d], cy = y + dy[d]; cx >= 0 && cy >= 0 && cx < L::Size && cy < L::Size;
+               cx += dx[d], cy += dy[d])
+            toward[L::Column * x + y][d] |= Bits{1} << (L::Column * cx + cy);
+  }
+};
+
+// The opp discs turned by a disc of own placed on the cell bit: along each
+// ray, the discs before the first cell that is not opp's, if that cell is own's.
+template <class L>
+inline typename L::Bits Flips(const Rays<L>& rays, int bit, typename L::Bits own, typename L::Bits opp) {
+  using Bits = typename L::Bits;
+  const Bits* ray = rays.toward[bit];
+  Bits flips = 0;
+  for (int d = 0; d < 4; ++d) {
+    Bits stops = ray[d] & ~opp;
+    Bits first = stops & (Bits{0} - stops);
+    if (first & own) flips |= ray[d] & (first - 1);
+  }
+  for (int d = 4; d < 8; ++d) {
+    Bits stops = ray[d] & ~opp;
+    if (stops == 0) continue;
+    Bits first = Bits{1} << HighestBit(stops);
+    if (first & own) flips |= ray[d] & ~((first << 1) - 1);
+  }
+  return flips;
 }
 
 // Bit number of a board index and back.

@@ -11,12 +11,15 @@
 namespace {
 
 constexpr int Infinity = 32767;
-// Below this depth left, moves are ordered by the weight of their cell.
-constexpr int MobilityDepth = 3;
-// Nodes with less depth left are too many and too cheap to be worth a table probe.
-constexpr int TableDepth = 3;
+// Nodes three or more plies above the leaves are looked up in the table and
+// their moves ordered by the position they leave (see Order); nearer the
+// leaves, moves are tried by the tiers of their cells.
+//
+// Ordering weights: per reply left to the opponent, for a corner, per point
+// of positional score.
+constexpr int ReplyWeight = 16, CornerWeight = 256, ScoreWeight = 64;
 // Shallower searches run before the real one, to fill the table.
-constexpr int WarmUpPasses = 2;
+constexpr int WarmUpPasses = 3;
 
 // SearchOrder as bit numbers, the cells the search may play on, and those
 // cells in tiers by their weight while the corners are empty (corners, good,
@@ -80,9 +83,9 @@ class BitSearch {
   using Bits = typename L::Bits;
   using Pos = Position<L>;
 
-  BitSearch(const BitWeights<L>& weights, const MoveOrder<L>& order, TransTable<Bits>& table,
-            const std::atomic<bool>* stop)
-      : w_(weights), order_(order), table_(table), stop_(stop) {}
+  BitSearch(const BitWeights<L>& weights, const Rays<L>& rays, const MoveOrder<L>& order,
+            TransTable<Bits>& table, const std::atomic<bool>* stop)
+      : w_(weights), rays_(rays), order_(order), table_(table), stop_(stop) {}
 
   // The root as the literal search runs it: SearchOrder, the window
   // (-32767, 32767), and a move replaces the best only with a strictly
@@ -97,7 +100,7 @@ class BitSearch {
       int bit = order_.bits[i];
       if (!(moves & BitAt<L>(bit))) continue;
       if (StopRequested()) return 0;
-      Pos child = root.Play(w_, bit, Flips<L>(BitAt<L>(bit), own, opp));
+      Pos child = root.Play(w_, bit, Flips<L>(rays_, bit, own, opp));
       int v;
       if (depth == 1) {
         v = child.EvaluateForMover();
@@ -116,6 +119,50 @@ class BitSearch {
       }
     }
     return -alpha;
+  }
+
+  // The same answer as Root, found another way: first the best value V over
+  // all moves, searched best first; then the first move in SearchOrder whose
+  // value reaches V, by null-window tests. Root keeps a move only when it
+  // beats every earlier one, so it ends on exactly that move with alpha = V.
+  int BestFirstRoot(Bits own, Bits opp, int depth, std::int32_t* bestMove) {
+    Pos root = Pos::Make(w_, own, opp);
+    Bits moves = LegalMoves<L>(own, opp) & order_.searchable;
+    if (moves == 0) return FinalScoreBits<L>(opp, own);
+    const TransEntry<Bits>* e = table_.Find(own, opp);
+    Child children[L::Size * L::Size];
+    int count = Order(root, moves, e ? e->move : -1, children);
+    int best = -Infinity - 1, bestBit = -1;
+    for (int i = 0; i < count; ++i) {
+      const Child& c = children[i];
+      int v;
+      if (i == 0) {
+        v = -Node(c.pos, depth - 1, false, -Infinity, Infinity);
+      } else {
+        v = -Node(c.pos, depth - 1, false, -best - 1, -best);
+        if (v > best) v = -Node(c.pos, depth - 1, false, -Infinity, -best);
+      }
+      if (stopped_) return 0;
+      if (v > best) {
+        best = v;
+        bestBit = c.bit;
+      }
+    }
+    table_.Store(own, opp, depth, best, best, bestBit);
+    int chosen = bestBit;
+    for (int i = 0; i < order_.count && order_.bits[i] != bestBit; ++i) {
+      int bit = order_.bits[i];
+      if (!(moves & BitAt<L>(bit))) continue;
+      Pos child = root.Play(w_, bit, Flips<L>(rays_, bit, own, opp));
+      int v = -Node(child, depth - 1, false, -best, -best + 1);
+      if (stopped_) return 0;
+      if (v >= best) {
+        chosen = bit;
+        break;
+      }
+    }
+    if (bestMove) *bestMove = IndexOfBit<L>(chosen);
+    return -best;
   }
 
   std::uint64_t nodes = 0;
@@ -147,7 +194,7 @@ class BitSearch {
     for (Bits tier : order_.tiers)
       for (Bits some = moves & tier; some; some &= some - 1) {
         int bit = LowestBit(some);
-        int v = p.Play(w_, bit, Flips<L>(BitAt<L>(bit), p.own, p.opp)).EvaluateForMover();
+        int v = p.Play(w_, bit, Flips<L>(rays_, bit, p.own, p.opp)).EvaluateForMover();
         if (v > best) {
           best = v;
           if (best >= beta) return best;
@@ -164,7 +211,7 @@ class BitSearch {
     for (Bits tier : order_.tiers)
       for (Bits some = moves & tier; some; some &= some - 1) {
         int bit = LowestBit(some);
-        Pos child = p.Play(w_, bit, Flips<L>(BitAt<L>(bit), p.own, p.opp));
+        Pos child = p.Play(w_, bit, Flips<L>(rays_, bit, p.own, p.opp));
         int v;
         if (first) {
           v = -Node(child, 1, false, -beta, -alpha);
@@ -189,10 +236,10 @@ class BitSearch {
     int score;
   };
 
+  // Three or more plies above the leaves.
   int Interior(const Pos& p, Bits moves, int depth, int alpha, int beta) {
     int ttMove = -1;
-    const bool useTable = depth >= TableDepth;
-    if (const TransEntry<Bits>* e = useTable ? table_.Find(p.own, p.opp) : nullptr) {
+    if (const TransEntry<Bits>* e = table_.Find(p.own, p.opp)) {
       ttMove = e->move;
       if (e->depth == depth) {
         if (e->lower >= beta) return e->lower;
@@ -201,7 +248,7 @@ class BitSearch {
       }
     }
     Child children[L::Size * L::Size];
-    int count = Order(p, moves, depth, ttMove, children);
+    int count = Order(p, moves, ttMove, children);
     int alphaIn = alpha, best = -Infinity - 1, bestBit = -1;
     for (int i = 0; i < count; ++i) {
       const Child& c = children[i];
@@ -222,23 +269,24 @@ class BitSearch {
     }
     int lower = best > alphaIn ? best : -Infinity;
     int upper = best < beta ? best : Infinity;
-    if (useTable) table_.Store(p.own, p.opp, depth, lower, upper, bestBit);
+    table_.Store(p.own, p.opp, depth, lower, upper, bestBit);
     return best;
   }
 
   // The children of a node, best candidates first: the stored best move,
-  // then, far from the leaves, those that leave the opponent the fewest
-  // replies, corners ahead; near the leaves, the heavier cells first.
-  int Order(const Pos& p, Bits moves, int depth, int ttMove, Child* children) {
+  // then by the position each leaves: few replies for the opponent, a
+  // corner taken, a low positional score for the opponent.
+  int Order(const Pos& p, Bits moves, int ttMove, Child* children) {
     int count = 0;
     while (moves) {
       int bit = LowestBit(moves);
       moves &= moves - 1;
-      Child c{p.Play(w_, bit, Flips<L>(BitAt<L>(bit), p.own, p.opp)), bit, 0};
-      if (bit == ttMove) c.score = 1 << 20;
-      else if (depth >= MobilityDepth)
-        c.score = -64 * PopCount(LegalMoves<L>(c.pos.own, c.pos.opp)) + ((BitAt<L>(bit) & w_.corners) ? 256 : 0);
-      else c.score = w_.byState[0][bit];
+      Child c{p.Play(w_, bit, Flips<L>(rays_, bit, p.own, p.opp)), bit, 0};
+      if (bit == ttMove)
+        c.score = 1 << 24;
+      else
+        c.score = -ReplyWeight * PopCount(LegalMoves<L>(c.pos.own, c.pos.opp)) +
+                  ((BitAt<L>(bit) & w_.corners) ? CornerWeight : 0) - ScoreWeight * c.pos.score;
       int j = count++;
       while (j > 0 && children[j - 1].score < c.score) {
         children[j] = children[j - 1];
@@ -250,32 +298,38 @@ class BitSearch {
   }
 
   const BitWeights<L>& w_;
+  const Rays<L>& rays_;
   const MoveOrder<L>& order_;
   TransTable<Bits>& table_;
   const std::atomic<bool>* stop_;
   bool stopped_ = false;
 };
 
-// Table sizes: 2^20 entries of 24 bytes for 8x8, 2^19 of 48 bytes for 10x10.
+// Table sizes: 2^17 entries of 24 bytes (3 MiB) for 8x8, 2^18 of 48 bytes
+// (12 MiB) for 10x10; larger tables save few nodes and miss the caches more.
 constexpr int SlotBits8 = 17;
-constexpr int SlotBits10 = 19;
+constexpr int SlotBits10 = 18;
 
 // One search at a time per board size.
 std::mutex SearchMutex;
 
 template <class L>
-FastSearchResult RunFastSearch(const BitWeights<L>& weights, const MoveOrder<L>& order,
+FastSearchResult RunFastSearch(const BitWeights<L>& weights, const Rays<L>& rays, const MoveOrder<L>& order,
                                TransTable<typename L::Bits>& table, const Board& board, int side,
                                int depth, std::int32_t& bestMove, const std::atomic<bool>* stop) {
   std::lock_guard<std::mutex> lock(SearchMutex);
   table.NewSearch();
   auto own = DiscsOf<L>(board, side), opp = DiscsOf<L>(board, 5 - side);
-  BitSearch<L> search(weights, order, table, stop);
+  BitSearch<L> search(weights, rays, order, table, stop);
   bestMove = NoMove;
-  // Shallower passes first leave the best replies in the table for the last one.
-  for (int d = std::max(2, depth - WarmUpPasses); d < depth; ++d) search.Root(own, opp, d, nullptr);
   FastSearchResult result;
-  result.value = search.Root(own, opp, depth, &bestMove);
+  if (depth == 1) {
+    result.value = search.Root(own, opp, depth, &bestMove);
+  } else {
+    // Shallower passes first leave the best replies in the table for the last one.
+    for (int d = std::max(2, depth - WarmUpPasses); d < depth; ++d) search.BestFirstRoot(own, opp, d, nullptr);
+    result.value = search.BestFirstRoot(own, opp, depth, &bestMove);
+  }
   result.nodes = search.nodes;
   return result;
 }
@@ -286,12 +340,14 @@ FastSearchResult FastSearch8(const Board& board, int side, int depth, std::int32
                              const std::atomic<bool>* stop) {
   static const MoveOrder<Layout8> order = MakeMoveOrder<Layout8>(SearchOrder8, BitWeights8());
   static TransTable<Layout8::Bits> table(SlotBits8);
-  return RunFastSearch<Layout8>(BitWeights8(), order, table, board, side, depth, bestMove, stop);
+  static const Rays<Layout8> rays;
+  return RunFastSearch<Layout8>(BitWeights8(), rays, order, table, board, side, depth, bestMove, stop);
 }
 
 FastSearchResult FastSearch10(const Board& board, int side, int depth, std::int32_t& bestMove,
                               const std::atomic<bool>* stop) {
   static const MoveOrder<Layout10> order = MakeMoveOrder<Layout10>(SearchOrder10, BitWeights10());
   static TransTable<Layout10::Bits> table(SlotBits10);
-  return RunFastSearch<Layout10>(BitWeights10(), order, table, board, side, depth, bestMove, stop);
+  static const Rays<Layout10> rays;
+  return RunFastSearch<Layout10>(BitWeights10(), rays, order, table, board, side, depth, bestMove, stop);
 }

@@ -129,6 +129,7 @@ template <class L>
 void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evaluate)(const Board&, int, int),
                               std::int32_t (*finalScore)(const Board&, int, int)) {
   const BoardGeometry& g = L::Geometry();
+  static const Rays<L> rays;
   for (const Sample& s : RandomGamePositions(L::Size, 77, 6)) {
     auto own = DiscsOf<L>(s.board, s.side), opp = DiscsOf<L>(s.board, 5 - s.side);
     ASSERT_EQ(EvaluateBits<L>(weights, own, opp), evaluate(s.board, s.side, 5 - s.side));
@@ -143,7 +144,7 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
         if (!legal) continue;
         Board after = s.board;
         ApplyMoveOn(g, after, index, s.side, 5 - s.side);
-        auto flips = Flips<L>(cell, own, opp);
+        auto flips = Flips<L>(rays, BitOfIndex<L>(index), own, opp);
         ASSERT_TRUE(DiscsOf<L>(after, s.side) == (own | cell | flips)) << "move " << index;
       }
   }
