@@ -249,6 +249,8 @@ class BitSearch {
     }
     Child children[L::Size * L::Size];
     int count = Order(p, moves, ttMove, children);
+    if (depth - 1 >= 3)
+      for (int i = 0; i < count; ++i) table_.Prefetch(children[i].pos.own, children[i].pos.opp);
     int alphaIn = alpha, best = -Infinity - 1, bestBit = -1;
     for (int i = 0; i < count; ++i) {
       const Child& c = children[i];

@@ -49,6 +49,9 @@ class TransTable {
     return &e;
   }
 
+  // Asks the processor to fetch the slot of this position ahead of a Find.
+  void Prefetch(Bits own, Bits opp) const { __builtin_prefetch(&slots_[Slot(own, opp)]); }
+
   // Records that the value at depth lies in [lower, upper] with move the best found.
   void Store(Bits own, Bits opp, int depth, int lower, int upper, int move) {
     TransEntry<Bits>& e = slots_[Slot(own, opp)];
