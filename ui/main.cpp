@@ -1,5 +1,7 @@
 // Kantari: the program entry.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "choice_dlg.h"
 #include "kantari_form.h"
@@ -9,6 +11,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("kantari");
   QApplication::setApplicationDisplayName("Кантари");
+  // The program speaks Russian: so do Qt's own dialogs and buttons.
+  QTranslator qtTexts;
+  if (qtTexts.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
 
   // The main window first: its start-up reads the settings the others use.
   auto* form = new TKantariForm;
