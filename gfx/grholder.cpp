@@ -284,5 +284,4 @@ void FreeGraphics() {
     delete *block;
     *block = nullptr;
   }
-  SheetWidth = SheetHeight = WorkWidth = WorkHeight = 0;
 }
