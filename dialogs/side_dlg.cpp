@@ -38,8 +38,10 @@ TSideDlg::TSideDlg(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(537, 276);
+  // The controls are placed for a narrow face; ours is wider, so a pixel
+  // smaller keeps every caption whole in its place.
   QFont face(QStringLiteral("MS Sans Serif"));
-  face.setPixelSize(14);
+  face.setPixelSize(13);
   setFont(face);
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);

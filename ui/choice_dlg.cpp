@@ -6,6 +6,10 @@
 #include <QPushButton>
 
 TChoice::TChoice(QWidget* parent) : QDialog(parent) {
+  // The captions fill the buttons: a compact face keeps them whole.
+  QFont face = font();
+  face.setPixelSize(12);
+  setFont(face);
   setWindowTitle(QStringLiteral("Выбор действия..."));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
