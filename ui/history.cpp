@@ -43,20 +43,22 @@ void TKantariForm::RefreshStatus() {
   Browsing = true;
 }
 
-void TKantariForm::ListMenuUndoMoveClick() {
-  if (SearchRunning || !GameRecord->StepBack()) return;
+// Counter, status and board for a position reached by stepping or loading.
+void TKantariForm::ShowBrowsedPosition() {
   UpdateMoveCounter();
   RefreshStatus();
   DrawBoard();
   RepaintNow();
 }
 
+void TKantariForm::ListMenuUndoMoveClick() {
+  if (SearchRunning || !GameRecord->StepBack()) return;
+  ShowBrowsedPosition();
+}
+
 void TKantariForm::ListMenuRedoMoveClick() {
   if (SearchRunning || !GameRecord->StepForward()) return;
-  UpdateMoveCounter();
-  RefreshStatus();
-  DrawBoard();
-  RepaintNow();
+  ShowBrowsedPosition();
   if (GameRecord->position == GameRecord->count) Browsing = false;
 }
 
@@ -120,10 +122,7 @@ void TKantariForm::LoadGame(const QString& fileName) {
   DrawSelectionFrame();
   while (GameRecord->StepBack()) {
   }
-  UpdateMoveCounter();
-  RefreshStatus();
-  DrawBoard();
-  RepaintNow();
+  ShowBrowsedPosition();
   Browsing = true;
 }
 
@@ -134,10 +133,7 @@ void TKantariForm::ContinuationChoice() {
   if (result == 3) {
     while (GameRecord->StepForward()) {
     }
-    UpdateMoveCounter();
-    RefreshStatus();
-    DrawBoard();
-    RepaintNow();
+    ShowBrowsedPosition();
     Browsing = false;
   } else if (result == 4) {
     Browsing = false;

@@ -110,6 +110,7 @@ class TKantariForm : public QMainWindow {
   void DisableHistoryItems();
   void UpdateHistoryItems();
   void RefreshStatus();
+  void ShowBrowsedPosition();
   void ContinuationChoice();
   // Loads a saved game by name (the part of ListMenuLoadClick after the file dialog).
   void LoadGame(const QString& fileName);
