@@ -100,6 +100,33 @@ inline typename L::Bits LegalMoves(typename L::Bits own, typename L::Bits opp) {
          MovesAlong<L, C - 1>(own, opp, empty) | MovesAlong<L, -(C - 1)>(own, opp, empty);
 }
 
+// The legal moves split by the ray along which they turn discs: byRay[d]
+// holds the cells whose move turns a line along Rays::toward[d].
+template <class L>
+struct MoveSet {
+  typename L::Bits all;
+  typename L::Bits byRay[8];
+};
+
+// LegalMoves with the direction of every line kept (see Rays for the order).
+template <class L>
+inline MoveSet<L> LegalMovesByRay(typename L::Bits own, typename L::Bits opp) {
+  typename L::Bits empty = L::Playing & ~(own | opp);
+  constexpr int C = L::Column;
+  MoveSet<L> m;
+  // A move turns a line toward own along ray d when own lies the other way from the empty cell.
+  m.byRay[0] = MovesAlong<L, -1>(own, opp, empty);
+  m.byRay[1] = MovesAlong<L, -C>(own, opp, empty);
+  m.byRay[2] = MovesAlong<L, -(C + 1)>(own, opp, empty);
+  m.byRay[3] = MovesAlong<L, -(C - 1)>(own, opp, empty);
+  m.byRay[4] = MovesAlong<L, 1>(own, opp, empty);
+  m.byRay[5] = MovesAlong<L, C>(own, opp, empty);
+  m.byRay[6] = MovesAlong<L, C + 1>(own, opp, empty);
+  m.byRay[7] = MovesAlong<L, C - 1>(own, opp, empty);
+  m.all = m.byRay[0] | m.byRay[1] | m.byRay[2] | m.byRay[3] | m.byRay[4] | m.byRay[5] | m.byRay[6] | m.byRay[7];
+  return m;
+}
+
 // Highest set bit; b must not be 0.
 inline int HighestBit(std::uint64_t b) { return 63 - std::countl_zero(b); }
 inline int HighestBit(Bits128 b) {
@@ -163,6 +190,26 @@ inline int IndexOfBit(int bit) {
 template <class L>
 inline typename L::Bits BitAt(int bit) {
   return typename L::Bits{1} << bit;
+}
+
+// Flips for a legal move of the set: only the rays that the set says turn
+// a line are walked, and each of them ends on a disc of own.
+template <class L>
+inline typename L::Bits FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, typename L::Bits opp) {
+  using Bits = typename L::Bits;
+  const Bits* ray = rays.toward[bit];
+  Bits move = BitAt<L>(bit), flips = 0;
+  for (int d = 0; d < 4; ++d) {
+    if (!(moves.byRay[d] & move)) continue;
+    Bits stops = ray[d] & ~opp;
+    flips |= ray[d] & ((stops & (Bits{0} - stops)) - 1);
+  }
+  for (int d = 4; d < 8; ++d) {
+    if (!(moves.byRay[d] & move)) continue;
+    Bits stops = ray[d] & ~opp;
+    flips |= ray[d] & ~((Bits{2} << HighestBit(stops)) - 1);
+  }
+  return flips;
 }
 
 // The discs of one colour of a mailbox board.

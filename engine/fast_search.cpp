@@ -92,7 +92,8 @@ class BitSearch {
   // greater value. Returns the value for the side that moved into the root.
   int Root(Bits own, Bits opp, int depth, std::int32_t* bestMove) {
     Pos root = Pos::Make(w_, own, opp);
-    Bits moves = LegalMoves<L>(own, opp) & order_.searchable;
+    MoveSet<L> set = LegalMovesByRay<L>(own, opp);
+    Bits moves = set.all & order_.searchable;
     if (moves == 0) return FinalScoreBits<L>(opp, own);
     int alpha = -Infinity;
     bool first = true;
@@ -100,7 +101,7 @@ class BitSearch {
       int bit = order_.bits[i];
       if (!(moves & BitAt<L>(bit))) continue;
       if (StopRequested()) return 0;
-      Pos child = root.Play(w_, bit, Flips<L>(rays_, bit, own, opp));
+      Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp));
       int v;
       if (depth == 1) {
         v = child.EvaluateForMover();
@@ -127,11 +128,12 @@ class BitSearch {
   // beats every earlier one, so it ends on exactly that move with alpha = V.
   int BestFirstRoot(Bits own, Bits opp, int depth, std::int32_t* bestMove) {
     Pos root = Pos::Make(w_, own, opp);
-    Bits moves = LegalMoves<L>(own, opp) & order_.searchable;
+    MoveSet<L> set = LegalMovesByRay<L>(own, opp);
+    Bits moves = set.all & order_.searchable;
     if (moves == 0) return FinalScoreBits<L>(opp, own);
     const TransEntry<Bits>* e = table_.Find(own, opp);
     Child children[L::Size * L::Size];
-    int count = Order(root, moves, e ? e->move : -1, children);
+    int count = Order(root, set, moves, e ? e->move : -1, children);
     int best = -Infinity - 1, bestBit = -1;
     for (int i = 0; i < count; ++i) {
       const Child& c = children[i];
@@ -153,7 +155,7 @@ class BitSearch {
     for (int i = 0; i < order_.count && order_.bits[i] != bestBit; ++i) {
       int bit = order_.bits[i];
       if (!(moves & BitAt<L>(bit))) continue;
-      Pos child = root.Play(w_, bit, Flips<L>(rays_, bit, own, opp));
+      Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp));
       int v = -Node(child, depth - 1, false, -best, -best + 1);
       if (stopped_) return 0;
       if (v >= best) {
@@ -177,24 +179,25 @@ class BitSearch {
   int Node(const Pos& p, int depth, bool byPass, int alpha, int beta) {
     ++nodes;
     if (StopRequested()) return 0;
-    Bits moves = LegalMoves<L>(p.own, p.opp) & order_.searchable;
+    MoveSet<L> set = LegalMovesByRay<L>(p.own, p.opp);
+    Bits moves = set.all & order_.searchable;
     if (moves == 0) {
       // After a pass, or a pass at the depth limit: scored as a finished game.
       if (byPass || depth == 1) return FinalScoreBits<L>(p.own, p.opp);
       return -Node(p.Passed(), depth - 1, true, -beta, -alpha);
     }
-    if (depth == 1) return Frontier(p, moves, beta);
-    if (depth == 2) return NearLeaves(p, moves, alpha, beta);
-    return Interior(p, moves, depth, alpha, beta);
+    if (depth == 1) return Frontier(p, set, moves, beta);
+    if (depth == 2) return NearLeaves(p, set, moves, alpha, beta);
+    return Interior(p, set, moves, depth, alpha, beta);
   }
 
   // One ply above the depth limit: the best Evaluate after any move.
-  int Frontier(const Pos& p, Bits moves, int beta) {
+  int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int beta) {
     int best = -Infinity - 1;
     for (Bits tier : order_.tiers)
       for (Bits some = moves & tier; some; some &= some - 1) {
         int bit = LowestBit(some);
-        int v = p.Play(w_, bit, Flips<L>(rays_, bit, p.own, p.opp)).EvaluateForMover();
+        int v = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp)).EvaluateForMover();
         if (v > best) {
           best = v;
           if (best >= beta) return best;
@@ -205,13 +208,13 @@ class BitSearch {
 
   // Two plies above the depth limit: children made one at a time in the
   // order of the tiers, so a cut-off spares the rest.
-  int NearLeaves(const Pos& p, Bits moves, int alpha, int beta) {
+  int NearLeaves(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta) {
     int best = -Infinity - 1;
     bool first = true;
     for (Bits tier : order_.tiers)
       for (Bits some = moves & tier; some; some &= some - 1) {
         int bit = LowestBit(some);
-        Pos child = p.Play(w_, bit, Flips<L>(rays_, bit, p.own, p.opp));
+        Pos child = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp));
         int v;
         if (first) {
           v = -Node(child, 1, false, -beta, -alpha);
@@ -237,7 +240,7 @@ class BitSearch {
   };
 
   // Three or more plies above the leaves.
-  int Interior(const Pos& p, Bits moves, int depth, int alpha, int beta) {
+  int Interior(const Pos& p, const MoveSet<L>& set, Bits moves, int depth, int alpha, int beta) {
     int ttMove = -1;
     if (const TransEntry<Bits>* e = table_.Find(p.own, p.opp)) {
       ttMove = e->move;
@@ -248,7 +251,7 @@ class BitSearch {
       }
     }
     Child children[L::Size * L::Size];
-    int count = Order(p, moves, ttMove, children);
+    int count = Order(p, set, moves, ttMove, children);
     if (depth - 1 >= 3)
       for (int i = 0; i < count; ++i) table_.Prefetch(children[i].pos.own, children[i].pos.opp);
     int alphaIn = alpha, best = -Infinity - 1, bestBit = -1;
@@ -278,12 +281,12 @@ class BitSearch {
   // The children of a node, best candidates first: the stored best move,
   // then by the position each leaves: few replies for the opponent, a
   // corner taken, a low positional score for the opponent.
-  int Order(const Pos& p, Bits moves, int ttMove, Child* children) {
+  int Order(const Pos& p, const MoveSet<L>& set, Bits moves, int ttMove, Child* children) {
     int count = 0;
     while (moves) {
       int bit = LowestBit(moves);
       moves &= moves - 1;
-      Child c{p.Play(w_, bit, Flips<L>(rays_, bit, p.own, p.opp)), bit, 0};
+      Child c{p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp)), bit, 0};
       if (bit == ttMove)
         c.score = 1 << 24;
       else

@@ -135,6 +135,8 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
     ASSERT_EQ(EvaluateBits<L>(weights, own, opp), evaluate(s.board, s.side, 5 - s.side));
     ASSERT_EQ(FinalScoreBits<L>(own, opp), finalScore(s.board, s.side, 5 - s.side));
     auto moves = LegalMoves<L>(own, opp);
+    MoveSet<L> byRay = LegalMovesByRay<L>(own, opp);
+    ASSERT_TRUE(byRay.all == moves);
     for (int x = 0; x < L::Size; ++x)
       for (int y = 0; y < L::Size; ++y) {
         int index = CellIndex(g, x, y);
@@ -146,6 +148,7 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
         ApplyMoveOn(g, after, index, s.side, 5 - s.side);
         auto flips = Flips<L>(rays, BitOfIndex<L>(index), own, opp);
         ASSERT_TRUE(DiscsOf<L>(after, s.side) == (own | cell | flips)) << "move " << index;
+        ASSERT_TRUE(FlipsOf<L>(rays, byRay, BitOfIndex<L>(index), opp) == flips) << "move " << index;
       }
   }
 }
