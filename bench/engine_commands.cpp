@@ -99,22 +99,39 @@ struct EngineRun {
   int lastMove = NoMove;
   std::int32_t lastValue = 0;
 
+  // One engine alone: "BEST VALUE NODES MICROSECONDS" per position.
+  void SearchPlain(const Board& board, int size, int side, int level) {
+    long long micros = Run(board, size, side, level);
+    std::printf("%d %d %llu %lld", lastMove, lastValue, static_cast<unsigned long long>(SearchNodes), micros);
+  }
+
+  // Both engines side by side: the name first, processor time last.
   void Search(const Board& board, int size, int side, int level) {
-    SearchNodes = 0;
     long long cpuStart = ThreadCpuMicros();
+    long long micros = Run(board, size, side, level);
+    long long cpuMicros = ThreadCpuMicros() - cpuStart;
+    std::printf("%s %d %d %llu %lld %lld", name, lastMove, lastValue,
+                static_cast<unsigned long long>(SearchNodes), micros, cpuMicros);
+    totalCpuMicros += cpuMicros;
+    if (cpuMicros > worstCpuMicros) worstCpuMicros = cpuMicros;
+  }
+
+  // Searches one position and adds it to the totals; returns the wall time.
+  long long Run(const Board& board, int size, int side, int level) {
+    SearchNodes = 0;
     auto start = std::chrono::steady_clock::now();
     lastValue = SearchPosition(board, size, side, level, search);
-    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                      std::chrono::steady_clock::now() - start).count();
-    long long cpuMicros = ThreadCpuMicros() - cpuStart;
+    long long micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start).count();
     lastMove = BestMoves[0];
-    std::printf("%s %d %d %llu %lld %lld", name, lastMove, lastValue,
-                static_cast<unsigned long long>(SearchNodes), static_cast<long long>(micros), cpuMicros);
     nodes += SearchNodes;
     totalMicros += micros;
-    totalCpuMicros += cpuMicros;
     if (micros > worstMicros) worstMicros = micros;
-    if (cpuMicros > worstCpuMicros) worstCpuMicros = cpuMicros;
+    return micros;
+  }
+
+  void PrintPlainTotal(int positions) const {
+    std::printf("total %d %llu %lld\n", positions, static_cast<unsigned long long>(nodes), totalMicros);
   }
 
   void PrintTotal(int positions) const {
@@ -180,24 +197,30 @@ int RunSearch(int argc, char** argv) {
       std::fprintf(stderr, "%s:%d: %s\n", argv[2], lineNo, error.c_str());
       return 2;
     }
-    if (useLiteral) literal.Search(board, size, side, level);
-    if (useLiteral && useFast) std::printf(" | ");
-    if (useFast) fast.Search(board, size, side, level);
-    if (useLiteral && useFast && (literal.lastMove != fast.lastMove || literal.lastValue != fast.lastValue)) {
-      ++mismatches;
-      std::printf(" MISMATCH");
+    if (useLiteral && useFast) {
+      literal.Search(board, size, side, level);
+      std::printf(" | ");
+      fast.Search(board, size, side, level);
+      if (literal.lastMove != fast.lastMove || literal.lastValue != fast.lastValue) {
+        ++mismatches;
+        std::printf(" MISMATCH");
+      }
+    } else {
+      (useLiteral ? literal : fast).SearchPlain(board, size, side, level);
     }
     std::printf("\n");
     ++positions;
   }
-  if (useLiteral) literal.PrintTotal(positions);
-  if (useFast) fast.PrintTotal(positions);
-  if (useLiteral && useFast) {
-    std::printf("speedup wall total %.1f worst %.1f cpu total %.1f worst %.1f mismatches %d\n",
-                Ratio(literal.totalMicros, fast.totalMicros), Ratio(literal.worstMicros, fast.worstMicros),
-                Ratio(literal.totalCpuMicros, fast.totalCpuMicros), Ratio(literal.worstCpuMicros, fast.worstCpuMicros),
-                mismatches);
+  if (!(useLiteral && useFast)) {
+    (useLiteral ? literal : fast).PrintPlainTotal(positions);
+    return 0;
   }
+  literal.PrintTotal(positions);
+  fast.PrintTotal(positions);
+  std::printf("speedup wall total %.1f worst %.1f cpu total %.1f worst %.1f mismatches %d\n",
+              Ratio(literal.totalMicros, fast.totalMicros), Ratio(literal.worstMicros, fast.worstMicros),
+              Ratio(literal.totalCpuMicros, fast.totalCpuMicros), Ratio(literal.worstCpuMicros, fast.worstCpuMicros),
+              mismatches);
   return mismatches == 0 ? 0 : 1;
 }
 

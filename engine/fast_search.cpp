@@ -91,6 +91,7 @@ class BitSearch {
   // (-32767, 32767), and a move replaces the best only with a strictly
   // greater value. Returns the value for the side that moved into the root.
   int Root(Bits own, Bits opp, int depth, std::int32_t* bestMove) {
+    ++nodes;
     Pos root = Pos::Make(w_, own, opp);
     MoveSet<L> set = LegalMovesByRay<L>(own, opp);
     Bits moves = set.all & order_.searchable;
@@ -104,6 +105,7 @@ class BitSearch {
       Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp));
       int v;
       if (depth == 1) {
+        ++nodes;
         v = child.EvaluateForMover();
       } else if (first) {
         v = -Node(child, depth - 1, false, -Infinity, -alpha);
@@ -127,6 +129,7 @@ class BitSearch {
   // value reaches V, by null-window tests. Root keeps a move only when it
   // beats every earlier one, so it ends on exactly that move with alpha = V.
   int BestFirstRoot(Bits own, Bits opp, int depth, std::int32_t* bestMove) {
+    ++nodes;
     Pos root = Pos::Make(w_, own, opp);
     MoveSet<L> set = LegalMovesByRay<L>(own, opp);
     Bits moves = set.all & order_.searchable;
