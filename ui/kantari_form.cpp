@@ -22,6 +22,7 @@
 #include "search_thread.h"
 #include "settings.h"
 #include "sound_effects.h"
+#include "tray.h"
 
 const char* FlipSoundName(int discStyle) {
   switch (discStyle) {
@@ -171,6 +172,7 @@ void TKantariForm::FormCreate() {
     ShowMessage(this, "ВНИМАНИЕ: Необходимо разрешение 800 на 600 и выше!");
   random_.seed(std::random_device{}());
   LoadSettings();
+  Tray = new TrayIcon(windowIcon(), "Кантари", [this] { RestoreFromTray(); }, this);
   // Network play is not available in this build: the menu stays disabled,
   // as it does when listening for calls cannot start.
   NetMenu->setEnabled(false);
@@ -189,6 +191,8 @@ void TKantariForm::FormCreate() {
   Browsing = false;
   NewGame();
   CursorX = CursorY = 0;
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   show();
   statusBar()->repaint();
   DrawBoard();
@@ -218,9 +222,30 @@ void TKantariForm::closeEvent(QCloseEvent* e) {
   QMainWindow::closeEvent(e);
 }
 
+void TKantariForm::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange && isMinimized()) MinimizeToTray();
+}
+
+// With the tray setting on, the minimised program leaves the taskbar and
+// waits as an icon in the notification area.
+void TKantariForm::MinimizeToTray() {
+  if (!UseTray || !TrayIcon::Available()) return;
+  hide();
+  Tray->Add();
+}
+
+void TKantariForm::RestoreFromTray() {
+  showNormal();
+  raise();
+  activateWindow();
+  Tray->Remove();
+}
+
 void TKantariForm::FormClose() {
   if (closed_) return;
   closed_ = true;
+  Tray->Remove();
   StopSearch();
   WriteNetSettings();
 }

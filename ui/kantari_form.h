@@ -19,6 +19,7 @@ class TFinalDlg;
 class TSideDlg;
 class TChoice;
 class BusyPanelThread;
+class TrayIcon;
 
 class TKantariForm : public QMainWindow {
   Q_OBJECT
@@ -69,6 +70,11 @@ class TKantariForm : public QMainWindow {
   // Start-up.
   void FormCreate();
   void ShowAppHint(const QString& hint);
+  // Minimising into the notification area, and coming back from it.
+  void MinimizeToTray();
+  void RestoreFromTray();
+  TrayIcon* Tray = nullptr;
+
   // Closing and the end of the run.
   void FormClose();
   void FormDestroy();
@@ -137,6 +143,7 @@ class TKantariForm : public QMainWindow {
  protected:
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   friend class BoardView;

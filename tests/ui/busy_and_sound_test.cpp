@@ -6,6 +6,7 @@
 #include "busy_picture.h"
 #include "form_fixture.h"
 #include "sound_effects.h"
+#include "tray.h"
 
 namespace {
 
@@ -79,6 +80,26 @@ TEST_F(FormTest, WithSoundOffTheAnimationStillPlays) {
   ClickCell(4, 2);
   EXPECT_EQ(frames, 20);
   EXPECT_TRUE(sounds.played.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormTest, TrayIconStandsInForTheHiddenWindowUntilClicked) {
+  Open("usetr=yes\nanief=no\n");
+  // Without a notification area the program minimises as usual, never vanishing.
+  form->MinimizeToTray();
+  EXPECT_TRUE(form->isVisible());
+  form->hide();
+  form->Tray->Add();
+  form->RestoreFromTray();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->Tray->Shown());
+  // Closing removes the icon whatever its state.
+  form->Tray->Add();
+  form->close();
+  EXPECT_FALSE(form->Tray->Shown());
 }
 
 }  // namespace
