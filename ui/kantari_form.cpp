@@ -18,6 +18,7 @@
 #include "message_box.h"
 #include "record.h"
 #include "resource_stream.h"
+#include "rulers_dlg.h"
 #include "search.h"
 #include "search_thread.h"
 #include "settings.h"
@@ -46,9 +47,21 @@ TKantariForm::TKantariForm(QWidget* parent) : QMainWindow(parent) {
 
 TKantariForm::~TKantariForm() { FormDestroy(); }
 
-void TKantariForm::SetDialogs(TSideDlg* sideDlg, TChoice* choice) {
+void TKantariForm::SetDialogs(TSideDlg* sideDlg, TChoice* choice, TRulersDlg* rulersDlg) {
   sideDlg_ = sideDlg;
   choice_ = choice;
+  rulersDlg_ = rulersDlg;
+  RulersItem->setEnabled(rulersDlg_ != nullptr);
+}
+
+// The rules window opens over the board area, a pixel right and up of centre.
+void TKantariForm::RulersItemClick() {
+  if (rulersDlg_ == nullptr) return;
+  const QRect main = frameGeometry();
+  const QSize size = rulersDlg_->frameGeometry().size();
+  rulersDlg_->move(main.left() + (main.width() - size.width()) / 2 + 1,
+                   main.top() + (main.height() + StatusBarHeight() - size.height()) / 2 - 1);
+  rulersDlg_->exec();
 }
 
 TFinalDlg* TKantariForm::FinalDlg() {
@@ -107,6 +120,7 @@ void TKantariForm::CreateMenu() {
   connect(HintItem, &QAction::triggered, this, &TKantariForm::HintItemClick);
   connect(OptionsItem, &QAction::triggered, this, &TKantariForm::OptionsItemClick);
   connect(ExitItem, &QAction::triggered, this, &QWidget::close);
+  connect(RulersItem, &QAction::triggered, this, &TKantariForm::RulersItemClick);
   connect(ListMenuUndoMove, &QAction::triggered, this, &TKantariForm::ListMenuUndoMoveClick);
   connect(ListMenuRedoMove, &QAction::triggered, this, &TKantariForm::ListMenuRedoMoveClick);
   connect(ListMenuSave, &QAction::triggered, this, &TKantariForm::ListMenuSaveClick);
@@ -176,8 +190,8 @@ void TKantariForm::FormCreate() {
   // Network play is not available in this build: the menu stays disabled,
   // as it does when listening for calls cannot start.
   NetMenu->setEnabled(false);
-  // The rules window and the about box are not part of this build either.
-  RulersItem->setEnabled(false);
+  // The about box is not part of this build; the rules window comes with the dialogs.
+  RulersItem->setEnabled(rulersDlg_ != nullptr);
   AboutItem->setEnabled(false);
   SetCellGeometry();
   LoadBorders();

@@ -18,6 +18,7 @@ class BoardView;
 class TFinalDlg;
 class TSideDlg;
 class TChoice;
+class TRulersDlg;
 class BusyPanelThread;
 class TrayIcon;
 
@@ -29,7 +30,7 @@ class TKantariForm : public QMainWindow {
   ~TKantariForm() override;
 
   // The other windows the main window drives; created by the program entry.
-  void SetDialogs(TSideDlg* sideDlg, TChoice* choice);
+  void SetDialogs(TSideDlg* sideDlg, TChoice* choice, TRulersDlg* rulersDlg = nullptr);
 
   // Menu.
   QMenu* GameMenu;
@@ -123,8 +124,9 @@ class TKantariForm : public QMainWindow {
   // Saves the game by name (the part of ListMenuSaveClick after the file dialog).
   void SaveGame(const QString& fileName);
 
-  // Options.
+  // Options and the rules.
   void OptionsItemClick();
+  void RulersItemClick();
 
   // Re-layout for the current BoardSize and DiscStyle behind the unpacking
   // busy picture: frame sheet, window size and work surface.
@@ -160,6 +162,7 @@ class TKantariForm : public QMainWindow {
   TFinalDlg* finalDlg_ = nullptr;
   TSideDlg* sideDlg_ = nullptr;
   TChoice* choice_ = nullptr;
+  TRulersDlg* rulersDlg_ = nullptr;
   std::mt19937 random_;
   int searchGeneration_ = 0;
   bool searchInterrupted_ = false;

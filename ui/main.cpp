@@ -5,6 +5,7 @@
 
 #include "choice_dlg.h"
 #include "kantari_form.h"
+#include "rulers_dlg.h"
 #include "side_dlg.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
   auto* form = new TKantariForm;
   auto* sideDlg = new TSideDlg(form);
   auto* choice = new TChoice(form);
-  form->SetDialogs(sideDlg, choice);
+  auto* rulersDlg = new TRulersDlg(form);
+  form->SetDialogs(sideDlg, choice, rulersDlg);
 
   const int code = app.exec();
   sideDlg->FormDestroy();
