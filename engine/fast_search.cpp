@@ -196,14 +196,23 @@ class BitSearch {
 
   // One ply above the depth limit: the best Evaluate after any move.
   int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int beta) {
+    // The move that last beat beta here often does so again.
     int best = -Infinity - 1;
+    if (frontierKiller_ >= 0 && (moves & BitAt<L>(frontierKiller_))) {
+      best = p.Play(w_, frontierKiller_, FlipsOf<L>(rays_, set, frontierKiller_, p.opp)).EvaluateForMover();
+      if (best >= beta) return best;
+      moves &= ~BitAt<L>(frontierKiller_);
+    }
     for (Bits tier : order_.tiers)
       for (Bits some = moves & tier; some; some &= some - 1) {
         int bit = LowestBit(some);
         int v = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp)).EvaluateForMover();
         if (v > best) {
           best = v;
-          if (best >= beta) return best;
+          if (best >= beta) {
+            frontierKiller_ = bit;
+            return best;
+          }
         }
       }
     return best;
@@ -214,25 +223,36 @@ class BitSearch {
   int NearLeaves(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta) {
     int best = -Infinity - 1;
     bool first = true;
-    for (Bits tier : order_.tiers)
-      for (Bits some = moves & tier; some; some &= some - 1) {
-        int bit = LowestBit(some);
-        Pos child = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp));
-        int v;
-        if (first) {
-          v = -Node(child, 1, false, -beta, -alpha);
-          first = false;
-        } else {
-          v = -Node(child, 1, false, -alpha - 1, -alpha);
-          if (v > alpha && v < beta) v = -Node(child, 1, false, -beta, -alpha);
-        }
-        if (stopped_) return 0;
-        if (v > best) {
-          best = v;
-          if (v > alpha) alpha = v;
-          if (alpha >= beta) return best;
+    // True once the child at bit ends the search of this node.
+    auto cuts = [&](int bit) {
+      Pos child = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp));
+      int v;
+      if (first) {
+        v = -Node(child, 1, false, -beta, -alpha);
+        first = false;
+      } else {
+        v = -Node(child, 1, false, -alpha - 1, -alpha);
+        if (v > alpha && v < beta) v = -Node(child, 1, false, -beta, -alpha);
+      }
+      if (stopped_) return true;
+      if (v > best) {
+        best = v;
+        if (v > alpha) alpha = v;
+        if (alpha >= beta) {
+          nearLeavesKiller_ = bit;
+          return true;
         }
       }
+      return false;
+    };
+    // The move that last cut off here is tried first.
+    if (nearLeavesKiller_ >= 0 && (moves & BitAt<L>(nearLeavesKiller_))) {
+      if (cuts(nearLeavesKiller_)) return stopped_ ? 0 : best;
+      moves &= ~BitAt<L>(nearLeavesKiller_);
+    }
+    for (Bits tier : order_.tiers)
+      for (Bits some = moves & tier; some; some &= some - 1)
+        if (cuts(LowestBit(some))) return stopped_ ? 0 : best;
     return best;
   }
 
@@ -311,6 +331,8 @@ class BitSearch {
   TransTable<Bits>& table_;
   const std::atomic<bool>* stop_;
   bool stopped_ = false;
+  int frontierKiller_ = -1;
+  int nearLeavesKiller_ = -1;
 };
 
 // Table sizes: 2^17 entries of 24 bytes (3 MiB) for 8x8, 2^18 of 48 bytes
