@@ -13,6 +13,11 @@ namespace artgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Glows and smoke are shaded in flat rings: soft enough to read as light,
+// flat enough to pack into long runs.
+constexpr int kGlowBands = 4;
+constexpr int kSmokeBands = 3;
+constexpr double kFireShades = 5.0;
 
 // Smooth 2-D value noise in 0..1.
 double ValueNoise(double x, double y, uint32_t seed) {
@@ -41,6 +46,8 @@ QRgb FireColour(double f) {
       {0.55, 255, 165, 45, 1.0}, {0.75, 255, 220, 110, 1.0}, {1.0, 255, 250, 220, 1.0},
   };
   if (f <= stops[0].at) return 0;
+  // Fire comes in a few flat shades, like a poster, so it packs into runs.
+  f = (std::floor(f * kFireShades) + 0.5) / kFireShades;
   int k = 1;
   while (k < 5 && f > stops[k].at) ++k;
   const Stop& lo = stops[k - 1];
@@ -52,6 +59,28 @@ QRgb FireColour(double f) {
 }
 
 }  // namespace
+
+QRadialGradient BandedRadial(QPointF centre, double radius, const QGradientStops& stops,
+                             int bands) {
+  auto colourAt = [&](double f) {
+    qsizetype k = 1;
+    while (k + 1 < stops.size() && f > stops[k].first) ++k;
+    const auto& [loAt, lo] = stops[k - 1];
+    const auto& [hiAt, hi] = stops[k];
+    const double u = std::clamp((f - loAt) / std::max(hiAt - loAt, 1e-9), 0.0, 1.0);
+    auto ch = [u](double a, double b) { return a + (b - a) * u; };
+    return QColor::fromRgbF(float(ch(lo.redF(), hi.redF())), float(ch(lo.greenF(), hi.greenF())),
+                            float(ch(lo.blueF(), hi.blueF())),
+                            float(ch(lo.alphaF(), hi.alphaF())));
+  };
+  QRadialGradient g(centre, radius);
+  for (int i = 0; i < bands; ++i) {
+    const QColor c = colourAt((i + 0.5) / bands);
+    g.setColorAt(double(i) / bands + (i ? 1e-4 : 0.0), c);
+    g.setColorAt(double(i + 1) / bands, c);
+  }
+  return g;
+}
 
 void PaintFireField(QPainter& p, const FuelField& fuel, double level, double height, int frame,
                     uint32_t seed) {
@@ -90,10 +119,10 @@ void PaintFireField(QPainter& p, const FuelField& fuel, double level, double hei
         continue;
       }
       const QPointF at = frameAt[size_t(py) * w + px];
-      // Turbulence drifting upwards tears the fire into tongues.
+      // Broad turbulence drifting upwards tears the fire into a few large tongues.
       const double rise = at.y() + frame * 3.1;
-      const double n = 0.65 * ValueNoise(at.x() * 0.32, rise * 0.14, seed) +
-                       0.35 * ValueNoise(at.x() * 0.75, rise * 0.32, seed + 9);
+      const double n = 0.8 * ValueNoise(at.x() * 0.24, rise * 0.10, seed) +
+                       0.2 * ValueNoise(at.x() * 0.5, rise * 0.2, seed + 9);
       const double topFade = std::clamp((at.y() - 1.5) / 5.0, 0.0, 1.0);
       line[px] = FireColour(column * level * (0.15 + 1.1 * n * n) * topFade);
     }
@@ -106,10 +135,11 @@ void PaintFireField(QPainter& p, const FuelField& fuel, double level, double hei
 
 void PaintGlow(QPainter& p, QPointF centre, double radius, double strength) {
   if (radius <= 0 || strength <= 0) return;
-  QRadialGradient g(centre, radius);
-  g.setColorAt(0.0, WithAlpha(QColor(255, 190, 80), 0.55 * strength));
-  g.setColorAt(0.5, WithAlpha(QColor(255, 120, 30), 0.25 * strength));
-  g.setColorAt(1.0, WithAlpha(QColor(255, 90, 20), 0.0));
+  const QRadialGradient g = BandedRadial(centre, radius,
+                                         {{0.0, WithAlpha(QColor(255, 190, 80), 0.55 * strength)},
+                                          {0.5, WithAlpha(QColor(255, 120, 30), 0.25 * strength)},
+                                          {1.0, WithAlpha(QColor(255, 90, 20), 0.0)}},
+                                         kGlowBands);
   p.setPen(Qt::NoPen);
   p.setBrush(g);
   p.drawEllipse(centre, radius, radius);
@@ -129,10 +159,11 @@ void PaintEmber(QPainter& p, QPointF centre, double radius, double glow) {
 
 void PaintSmoke(QPainter& p, QPointF centre, double radius, double density) {
   if (density <= 0 || radius <= 0) return;
-  QRadialGradient g(centre, radius);
-  g.setColorAt(0.0, WithAlpha(QColor(70, 66, 62), 0.55 * density));
-  g.setColorAt(0.6, WithAlpha(QColor(95, 90, 86), 0.3 * density));
-  g.setColorAt(1.0, WithAlpha(QColor(110, 105, 100), 0.0));
+  const QRadialGradient g = BandedRadial(centre, radius,
+                                         {{0.0, WithAlpha(QColor(70, 66, 62), 0.55 * density)},
+                                          {0.6, WithAlpha(QColor(95, 90, 86), 0.3 * density)},
+                                          {1.0, WithAlpha(QColor(110, 105, 100), 0.0)}},
+                                         kSmokeBands);
   p.setPen(Qt::NoPen);
   p.setBrush(g);
   p.drawEllipse(centre, radius, radius);

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPointF>
+#include <QRadialGradient>
 #include <functional>
 
 namespace artgen {
@@ -15,6 +16,9 @@ using FuelField = std::function<double(double x, double y)>;
 // flickering with `frame`. Painted over whatever the painter holds.
 void PaintFireField(QPainter& p, const FuelField& fuel, double level, double height, int frame,
                     uint32_t seed);
+// A radial gradient through `stops` shaded in `bands` flat rings.
+QRadialGradient BandedRadial(QPointF centre, double radius, const QGradientStops& stops,
+                             int bands);
 // A warm glow of `radius` around `centre`.
 void PaintGlow(QPainter& p, QPointF centre, double radius, double strength);
 // A glowing ember of `radius`.

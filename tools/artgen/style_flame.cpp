@@ -110,7 +110,6 @@ void PaintFire(QPainter& p, QPointF c, double r, double rim, double engulf, int 
                uint32_t seed) {
   const double level = std::max(rim, engulf);
   if (level <= 0.01) return;
-  PaintGlow(p, c + QPointF(0, -r * 0.2), r * (1.05 + 0.3 * level), 0.9 * level);
   const FuelField fuel = [=](double x, double y) {
     const double d = std::hypot(x - c.x(), y - c.y());
     const double off = (d - r * 0.92) / 2.4;
@@ -186,9 +185,9 @@ class FlameStyle : public DiscStyle {
     const double rim = EaseInOut(Phase(t, -0.12, 0.3)) * (1.0 - EaseInOut(Phase(t, 0.55, 0.8)));
     const double engulf = EaseInOut(Phase(t, 0.18, 0.42)) * (1.0 - EaseInOut(Phase(t, 0.52, 0.78)));
     const double swap = EaseInOut(Phase(t, 0.4, 0.6));
-    // The blades turn by one blade's angle while burning, so the last
-    // frames meet the disc at rest.
-    const double spin = 2 * kPi / kBlades * EaseInOut(t);
+    // The blades turn by one blade's angle while the fire is high, so the
+    // first and last frames keep the disc at rest and only the fire moves.
+    const double spin = 2 * kPi / kBlades * EaseInOut(Phase(t, 0.2, 0.8));
     PaintPinwheelDisc(p, kDiscCentre, kDiscRadius, from, square, spin, 1.0);
     if (swap > 0) {
       PaintFaded(p, swap, [&](QPainter& l) {
