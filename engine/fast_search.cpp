@@ -136,7 +136,7 @@ class BitSearch {
     if (moves == 0) return FinalScoreBits<L>(opp, own);
     const TransEntry<Bits>* e = table_.Find(own, opp);
     Child children[L::Size * L::Size];
-    int count = Order(root, set, moves, e ? e->move : -1, children);
+    int count = Order(root, set, moves, e ? e->move : -1, children, true);
     int best = -Infinity - 1, bestBit = -1;
     for (int i = 0; i < count; ++i) {
       const Child& c = children[i];
@@ -274,7 +274,7 @@ class BitSearch {
       }
     }
     Child children[L::Size * L::Size];
-    int count = Order(p, set, moves, ttMove, children);
+    int count = Order(p, set, moves, ttMove, children, depth >= 4);
     if (depth - 1 >= 3)
       for (int i = 0; i < count; ++i) table_.Prefetch(children[i].pos.own, children[i].pos.opp);
     int alphaIn = alpha, best = -Infinity - 1, bestBit = -1;
@@ -304,7 +304,7 @@ class BitSearch {
   // The children of a node, best candidates first: the stored best move,
   // then by the position each leaves: few replies for the opponent, a
   // corner taken, a low positional score for the opponent.
-  int Order(const Pos& p, const MoveSet<L>& set, Bits moves, int ttMove, Child* children) {
+  int Order(const Pos& p, const MoveSet<L>& set, Bits moves, int ttMove, Child* children, bool byReplies) {
     int count = 0;
     while (moves) {
       int bit = LowestBit(moves);
@@ -313,7 +313,7 @@ class BitSearch {
       if (bit == ttMove)
         c.score = 1 << 24;
       else
-        c.score = -ReplyWeight * PopCount(LegalMoves<L>(c.pos.own, c.pos.opp)) +
+        c.score = (byReplies ? -ReplyWeight * PopCount(LegalMoves<L>(c.pos.own, c.pos.opp)) : 0) +
                   ((BitAt<L>(bit) & w_.corners) ? CornerWeight : 0) - ScoreWeight * c.pos.score;
       int j = count++;
       while (j > 0 && children[j - 1].score < c.score) {
