@@ -79,14 +79,22 @@ inline Bits Shift(Bits b) {
 
 // Empty cells where own encloses a line of opp in the direction Step: the
 // line is grown two cells at a time once it is two long.
+// The opp discs of those lines, ended by an empty cell or not, are added to lines.
 template <class L, int Step>
-inline typename L::Bits MovesAlong(typename L::Bits own, typename L::Bits opp, typename L::Bits empty) {
+inline typename L::Bits MovesAlong(typename L::Bits own, typename L::Bits opp, typename L::Bits empty,
+                                   typename L::Bits& lines) {
   typename L::Bits inner = opp & L::Passable(Step);
   typename L::Bits run = inner & Shift<Step>(own);
   run |= inner & Shift<Step>(run);
   typename L::Bits pairs = inner & Shift<Step>(inner);
   for (int length = 2; length < L::Size - 2; length += 2) run |= pairs & Shift<2 * Step>(run);
+  lines |= run;
   return empty & Shift<Step>(run);
+}
+template <class L, int Step>
+inline typename L::Bits MovesAlong(typename L::Bits own, typename L::Bits opp, typename L::Bits empty) {
+  typename L::Bits lines = 0;
+  return MovesAlong<L, Step>(own, opp, empty, lines);
 }
 
 // Every cell where the side owning own may move.
@@ -106,6 +114,7 @@ template <class L>
 struct MoveSet {
   typename L::Bits all;
   typename L::Bits byRay[8];
+  typename L::Bits turnable;  // every disc any of the moves turns lies in here
 };
 
 // LegalMoves with the direction of every line kept (see Rays for the order).
@@ -114,15 +123,16 @@ inline MoveSet<L> LegalMovesByRay(typename L::Bits own, typename L::Bits opp) {
   typename L::Bits empty = L::Playing & ~(own | opp);
   constexpr int C = L::Column;
   MoveSet<L> m;
+  m.turnable = 0;
   // A move turns a line toward own along ray d when own lies the other way from the empty cell.
-  m.byRay[0] = MovesAlong<L, -1>(own, opp, empty);
-  m.byRay[1] = MovesAlong<L, -C>(own, opp, empty);
-  m.byRay[2] = MovesAlong<L, -(C + 1)>(own, opp, empty);
-  m.byRay[3] = MovesAlong<L, -(C - 1)>(own, opp, empty);
-  m.byRay[4] = MovesAlong<L, 1>(own, opp, empty);
-  m.byRay[5] = MovesAlong<L, C>(own, opp, empty);
-  m.byRay[6] = MovesAlong<L, C + 1>(own, opp, empty);
-  m.byRay[7] = MovesAlong<L, C - 1>(own, opp, empty);
+  m.byRay[0] = MovesAlong<L, -1>(own, opp, empty, m.turnable);
+  m.byRay[1] = MovesAlong<L, -C>(own, opp, empty, m.turnable);
+  m.byRay[2] = MovesAlong<L, -(C + 1)>(own, opp, empty, m.turnable);
+  m.byRay[3] = MovesAlong<L, -(C - 1)>(own, opp, empty, m.turnable);
+  m.byRay[4] = MovesAlong<L, 1>(own, opp, empty, m.turnable);
+  m.byRay[5] = MovesAlong<L, C>(own, opp, empty, m.turnable);
+  m.byRay[6] = MovesAlong<L, C + 1>(own, opp, empty, m.turnable);
+  m.byRay[7] = MovesAlong<L, C - 1>(own, opp, empty, m.turnable);
   m.all = m.byRay[0] | m.byRay[1] | m.byRay[2] | m.byRay[3] | m.byRay[4] | m.byRay[5] | m.byRay[6] | m.byRay[7];
   return m;
 }

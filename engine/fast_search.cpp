@@ -30,6 +30,10 @@ struct MoveOrder {
   int bits[L::Size * L::Size]{};
   typename L::Bits searchable = 0;
   typename L::Bits tiers[4]{};
+  // Per state of the corners: the cells of positive weight, and the highest
+  // weight of a searchable cell in tier t or a later one (tiers 1 to 3).
+  typename L::Bits gaining[16]{};
+  int ceiling[16][4]{};
 };
 
 template <class L, std::size_t N>
@@ -41,6 +45,16 @@ MoveOrder<L> MakeMoveOrder(const std::array<int, N>& order, const BitWeights<L>&
     r.searchable |= BitAt<L>(bit);
     int weight = w.byState[0][bit];
     r.tiers[weight >= 50 ? 0 : weight >= 4 ? 1 : weight > -8 ? 2 : 3] |= BitAt<L>(bit);
+  }
+  for (int state = 0; state < 16; ++state) {
+    for (int bit = 0; bit < BitWeights<L>::Cells; ++bit)
+      if (w.byState[state][bit] > 0) r.gaining[state] |= BitAt<L>(bit);
+    int ceiling = -Infinity;
+    for (int t = 3; t >= 1; --t) {
+      for (int i = 0; i < r.count; ++i)
+        if (r.tiers[t] & BitAt<L>(r.bits[i])) ceiling = std::max<int>(ceiling, w.byState[state][r.bits[i]]);
+      r.ceiling[state][t] = ceiling;
+    }
   }
   return r;
 }
@@ -189,13 +203,13 @@ class BitSearch {
       if (byPass || depth == 1) return FinalScoreBits<L>(p.own, p.opp);
       return -Node(p.Passed(), depth - 1, true, -beta, -alpha);
     }
-    if (depth == 1) return Frontier(p, set, moves, beta);
+    if (depth == 1) return Frontier(p, set, moves, alpha, beta);
     if (depth == 2) return NearLeaves(p, set, moves, alpha, beta);
     return Interior(p, set, moves, depth, alpha, beta);
   }
 
   // One ply above the depth limit: the best Evaluate after any move.
-  int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int beta) {
+  int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta) {
     // The move that last beat beta here often does so again.
     int best = -Infinity - 1;
     if (frontierKiller_ >= 0 && (moves & BitAt<L>(frontierKiller_))) {
@@ -203,8 +217,21 @@ class BitSearch {
       if (best >= beta) return best;
       moves &= ~BitAt<L>(frontierKiller_);
     }
-    for (Bits tier : order_.tiers)
-      for (Bits some = moves & tier; some; some &= some - 1) {
+    int gain = -1;  // twice the weight of every disc that may turn, once needed
+    for (int t = 0; t < 4; ++t) {
+      Bits some = moves & order_.tiers[t];
+      if (some == 0) continue;
+      if (t > 0) {
+        // Beyond the corners no move changes the weights: when even the best
+        // cell turning every turnable disc of positive weight stays at or
+        // below alpha, that sum bounds the value. Not when a move may leave
+        // the opponent without discs.
+        if (gain < 0) gain = (p.opp & ~set.turnable) == 0 ? Infinity : 2 * TurnableGain(p, set);
+        int state = StateOf(p.weights);
+        int bound = p.score + order_.ceiling[state][t] + gain;
+        if (bound <= alpha) return std::max(best, bound);
+      }
+      for (; some; some &= some - 1) {
         int bit = LowestBit(some);
         int v = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp)).EvaluateForMover();
         if (v > best) {
@@ -215,7 +242,17 @@ class BitSearch {
           }
         }
       }
+    }
     return best;
+  }
+
+  int StateOf(const std::int16_t* weights) const {
+    return static_cast<int>((weights - w_.byState[0]) / BitWeights<L>::Cells);
+  }
+
+  // The weight of the turnable discs of positive weight.
+  int TurnableGain(const Pos& p, const MoveSet<L>& set) const {
+    return WeightSum<L>(p.weights, set.turnable & order_.gaining[StateOf(p.weights)]);
   }
 
   // Two plies above the depth limit: children made one at a time in the

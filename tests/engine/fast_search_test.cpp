@@ -149,6 +149,7 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
         auto flips = Flips<L>(rays, BitOfIndex<L>(index), own, opp);
         ASSERT_TRUE(DiscsOf<L>(after, s.side) == (own | cell | flips)) << "move " << index;
         ASSERT_TRUE(FlipsOf<L>(rays, byRay, BitOfIndex<L>(index), opp) == flips) << "move " << index;
+        ASSERT_TRUE((flips & ~byRay.turnable) == 0) << "move " << index;
       }
   }
 }
