@@ -20,6 +20,8 @@ constexpr int Infinity = 32767;
 constexpr int ReplyWeight = 16, CornerWeight = 256, ScoreWeight = 64;
 // Shallower searches run before the real one, to fill the table.
 constexpr int WarmUpPasses = 3;
+// Nodes this far above the leaves look up their children before searching them.
+constexpr int EtcDepth = 4;
 
 // SearchOrder as bit numbers, the cells the search may play on, and those
 // cells in tiers by their weight while the corners are empty (corners, good,
@@ -314,6 +316,15 @@ class BitSearch {
     int count = Order(p, set, moves, ttMove, children, depth >= 4);
     if (depth - 1 >= 3)
       for (int i = 0; i < count; ++i) table_.Prefetch(children[i].pos.own, children[i].pos.opp);
+    if (depth >= EtcDepth)
+      // A child already known to refute beta ends the node before any search.
+      for (int i = 0; i < count; ++i) {
+        const TransEntry<Bits>* e = table_.Find(children[i].pos.own, children[i].pos.opp);
+        if (e && e->depth == depth - 1 && -e->upper >= beta) {
+          table_.Store(p.own, p.opp, depth, -e->upper, Infinity, children[i].bit);
+          return -e->upper;
+        }
+      }
     int alphaIn = alpha, best = -Infinity - 1, bestBit = -1;
     for (int i = 0; i < count; ++i) {
       const Child& c = children[i];
