@@ -41,12 +41,12 @@ QByteArray PngBytes(const QImage& image) {
 }
 
 // Bitmaps of the busy panels: name, expected size and depth.
-struct BitmapSpec {
+struct BitmapFormat {
   const char* name;
   int width, height, bits;
   bool blackBackground;
 };
-const BitmapSpec kBitmaps[] = {{"CONNECT_BMP", 34, 34, 8, true},
+const BitmapFormat kBitmaps[] = {{"CONNECT_BMP", 34, 34, 8, true},
                                {"CONNECT_TXT", 132, 20, 1, false},
                                {"PACK_BMP", 44, 34, 8, true},
                                {"PACK_TXT", 163, 20, 1, false}};
@@ -138,14 +138,14 @@ QString CheckRtf(const QByteArray& rtf) {
   return depth == 0 ? QString() : "unbalanced braces";
 }
 
-QString CheckBitmap(const QByteArray& bmp, const BitmapSpec& spec) {
+QString CheckBitmap(const QByteArray& bmp, const BitmapFormat& format) {
   if (bmp.size() < 54 || bmp.left(2) != "BM" || U32(bmp, 2) != uint32_t(bmp.size())) return "not a bitmap file";
-  if (int(U32(bmp, 18)) != spec.width || int(U32(bmp, 22)) != spec.height || U16(bmp, 28) != spec.bits)
+  if (int(U32(bmp, 18)) != format.width || int(U32(bmp, 22)) != format.height || U16(bmp, 28) != format.bits)
     return "wrong size or depth";
   QImage image;
   if (!image.loadFromData(bmp, "BMP")) return "bitmap does not load";
-  const QRgb corner = image.pixel(0, spec.height - 1);
-  if (corner != (spec.blackBackground ? qRgb(0, 0, 0) : qRgb(255, 255, 255))) return "wrong transparent corner colour";
+  const QRgb corner = image.pixel(0, format.height - 1);
+  if (corner != (format.blackBackground ? qRgb(0, 0, 0) : qRgb(255, 255, 255))) return "wrong transparent corner colour";
   return {};
 }
 
@@ -183,9 +183,9 @@ bool CheckExtras(const QString& outDir, QString& error) {
   if (!read("INTRO_3DMESH.3d", data) || fail("INTRO_3DMESH.3d", CheckMesh(data))) return false;
   if (!read("RULERS_TEXT.rtf", data) || fail("RULERS_TEXT.rtf", CheckRtf(data))) return false;
   if (!read("BETA_FLAG.bin", data) || fail("BETA_FLAG.bin", data == "BETA" ? "" : "not BETA")) return false;
-  for (const BitmapSpec& spec : kBitmaps) {
-    const QString file = QString(spec.name) + ".bmp";
-    if (!read(file, data) || fail(file, CheckBitmap(data, spec))) return false;
+  for (const BitmapFormat& format : kBitmaps) {
+    const QString file = QString(format.name) + ".bmp";
+    if (!read(file, data) || fail(file, CheckBitmap(data, format))) return false;
   }
   QStringList pictures;
   for (int i = 0; i < 15; ++i) pictures << QString("MENU_%1").arg(i, 2, 10, QChar('0'));
