@@ -1,7 +1,10 @@
 // kantari-introbench: how long the about box's intro takes to compose a frame.
 //   kantari-introbench [FRAMES]        mean, fastest and slowest ms per frame (default 500)
 //   kantari-introbench png DIR N...    writes the frames numbered N... (1 = first) as PNG
-#include <QCoreApplication>
+//   kantari-introbench box FILE        shows the about box for half a second, saves its look as PNG
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
 #include <QImage>
 #include <algorithm>
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "about_box.h"
 #include "intro.h"
 
 namespace {
@@ -62,10 +66,27 @@ int WritePngs(const char* dir, std::vector<int> wanted) {
   return 0;
 }
 
+int GrabBox(const char* file) {
+  TAboutBox box;
+  box.show();
+  bool saved = false;
+  QTimer::singleShot(500, &box, [&] {
+    saved = box.grab().save(file);
+    box.accept();
+  });
+  QApplication::exec();
+  std::printf("%s %s\n", saved ? "wrote" : "cannot write", file);
+  return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "box") == 0) {
+    QApplication::setQuitOnLastWindowClosed(true);
+    return GrabBox(argv[2]);
+  }
   if (argc >= 4 && std::strcmp(argv[1], "png") == 0) {
     std::vector<int> wanted;
     for (int i = 3; i < argc; ++i) wanted.push_back(std::max(1, std::atoi(argv[i])));

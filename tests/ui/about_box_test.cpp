@@ -10,6 +10,7 @@
 
 #include "about_box.h"
 #include "intro.h"
+#include "system_colours.h"
 
 namespace {
 
@@ -343,6 +344,22 @@ TEST_P(AboutBoxClose, EndsTheAnimationAndClosesTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, AboutBoxClose,
                          testing::Values(Closer::Escape, Closer::Enter, Closer::Return, Closer::Click));
+
+TEST(AboutBox, PaintsTheFrameAtOneOneInsideItsLine) {
+  TAboutBox box;
+  const QImage look = box.grab().toImage();
+  ASSERT_EQ(look.size(), QSize(382, 262));
+  const QRgb shadow = SystemColour(SysColour::ButtonShadow).rgb();
+  const QRgb highlight = SystemColour(SysColour::ButtonHighlight).rgb();
+  EXPECT_EQ(look.pixel(0, 100), shadow);
+  EXPECT_EQ(look.pixel(100, 0), shadow);
+  EXPECT_EQ(look.pixel(381, 100), highlight);
+  EXPECT_EQ(look.pixel(100, 261), highlight);
+  // Frame rows are stored bottom-up: the top line of the picture is the last row.
+  const std::vector<std::uint32_t>& frame = IntroRenderer().Frame();
+  for (auto [x, y] : {std::pair{0, 0}, {379, 0}, {0, 259}, {379, 259}, {190, 130}})
+    EXPECT_EQ(look.pixel(x + 1, y + 1) & 0xFFFFFF, frame[(259 - y) * kIntroWidth + x]) << x << "," << y;
+}
 
 TEST(AboutBox, ClosingBeforeTheFirstFrameNeverStartsTheAnimation) {
   TAboutBox box;
