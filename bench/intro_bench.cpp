@@ -82,11 +82,11 @@ int GrabBox(const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "box") == 0) {
-    QApplication::setQuitOnLastWindowClosed(true);
+    QApplication app(argc, argv);
     return GrabBox(argv[2]);
   }
+  QCoreApplication app(argc, argv);
   if (argc >= 4 && std::strcmp(argv[1], "png") == 0) {
     std::vector<int> wanted;
     for (int i = 3; i < argc; ++i) wanted.push_back(std::max(1, std::atoi(argv[i])));
