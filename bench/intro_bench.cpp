@@ -1,5 +1,6 @@
 // kantari-introbench: how long the about box's intro takes to compose a frame.
 //   kantari-introbench [FRAMES]        mean, fastest and slowest ms per frame (default 500)
+//                                      and the span of the model's projected corners
 //   kantari-introbench png DIR N...    writes the frames numbered N... (1 = first) as PNG
 //   kantari-introbench box FILE        shows the about box for half a second, saves its look as PNG
 #include <QApplication>
@@ -26,6 +27,7 @@ int Time(int frames) {
   intro.Init(LoadIntroArt(), 1);
   const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - load).count();
   double total = 0, fastest = 1e9, slowest = 0;
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
   for (int i = 0; i < frames; ++i) {
     const auto start = Clock::now();
     intro.RenderFrame();
@@ -33,9 +35,16 @@ int Time(int frames) {
     total += ms;
     fastest = std::min(fastest, ms);
     slowest = std::max(slowest, ms);
+    for (const IntroVertex& v : intro.Mesh().vertices) {
+      minX = std::min(minX, v.px * 350 + 190);
+      maxX = std::max(maxX, v.px * 350 + 190);
+      minY = std::min(minY, v.py * 350 + 130);
+      maxY = std::max(maxY, v.py * 350 + 130);
+    }
   }
   std::printf("init %.2f ms\nframes %d mean %.3f ms fastest %.3f ms slowest %.3f ms\n", loadMs, frames,
               total / frames, fastest, slowest);
+  std::printf("model columns %.1f .. %.1f lines %.1f .. %.1f\n", minX, maxX, minY, maxY);
   return 0;
 }
 
