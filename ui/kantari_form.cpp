@@ -18,6 +18,7 @@
 #include "message_box.h"
 #include "record.h"
 #include "resource_stream.h"
+#include "about_box.h"
 #include "rulers_dlg.h"
 #include "search.h"
 #include "search_thread.h"
@@ -47,11 +48,18 @@ TKantariForm::TKantariForm(QWidget* parent) : QMainWindow(parent) {
 
 TKantariForm::~TKantariForm() { FormDestroy(); }
 
-void TKantariForm::SetDialogs(TSideDlg* sideDlg, TChoice* choice, TRulersDlg* rulersDlg) {
+void TKantariForm::SetDialogs(TSideDlg* sideDlg, TChoice* choice, TRulersDlg* rulersDlg,
+                              TAboutBox* aboutBox) {
   sideDlg_ = sideDlg;
   choice_ = choice;
   rulersDlg_ = rulersDlg;
+  aboutBox_ = aboutBox;
   RulersItem->setEnabled(rulersDlg_ != nullptr);
+  AboutItem->setEnabled(aboutBox_ != nullptr);
+}
+
+void TKantariForm::AboutItemClick() {
+  if (aboutBox_ != nullptr) aboutBox_->Run(this);
 }
 
 // The rules window opens over the board area, a pixel right and up of centre.
@@ -121,6 +129,7 @@ void TKantariForm::CreateMenu() {
   connect(OptionsItem, &QAction::triggered, this, &TKantariForm::OptionsItemClick);
   connect(ExitItem, &QAction::triggered, this, &QWidget::close);
   connect(RulersItem, &QAction::triggered, this, &TKantariForm::RulersItemClick);
+  connect(AboutItem, &QAction::triggered, this, &TKantariForm::AboutItemClick);
   connect(ListMenuUndoMove, &QAction::triggered, this, &TKantariForm::ListMenuUndoMoveClick);
   connect(ListMenuRedoMove, &QAction::triggered, this, &TKantariForm::ListMenuRedoMoveClick);
   connect(ListMenuSave, &QAction::triggered, this, &TKantariForm::ListMenuSaveClick);
@@ -190,9 +199,9 @@ void TKantariForm::FormCreate() {
   // Network play is not available in this build: the menu stays disabled,
   // as it does when listening for calls cannot start.
   NetMenu->setEnabled(false);
-  // The about box is not part of this build; the rules window comes with the dialogs.
+  // The rules window and the about box come with the other windows.
   RulersItem->setEnabled(rulersDlg_ != nullptr);
-  AboutItem->setEnabled(false);
+  AboutItem->setEnabled(aboutBox_ != nullptr);
   SetCellGeometry();
   LoadBorders();
   LoadFrameSet(DiscStyle, BoardSize == 10);

@@ -19,6 +19,7 @@ class TFinalDlg;
 class TSideDlg;
 class TChoice;
 class TRulersDlg;
+class TAboutBox;
 class BusyPanelThread;
 class TrayIcon;
 
@@ -30,7 +31,8 @@ class TKantariForm : public QMainWindow {
   ~TKantariForm() override;
 
   // The other windows the main window drives; created by the program entry.
-  void SetDialogs(TSideDlg* sideDlg, TChoice* choice, TRulersDlg* rulersDlg = nullptr);
+  void SetDialogs(TSideDlg* sideDlg, TChoice* choice, TRulersDlg* rulersDlg = nullptr,
+                  TAboutBox* aboutBox = nullptr);
 
   // Menu.
   QMenu* GameMenu;
@@ -127,6 +129,7 @@ class TKantariForm : public QMainWindow {
   // Options and the rules.
   void OptionsItemClick();
   void RulersItemClick();
+  void AboutItemClick();
 
   // Re-layout for the current BoardSize and DiscStyle behind the unpacking
   // busy picture: frame sheet, window size and work surface.
@@ -163,6 +166,7 @@ class TKantariForm : public QMainWindow {
   TSideDlg* sideDlg_ = nullptr;
   TChoice* choice_ = nullptr;
   TRulersDlg* rulersDlg_ = nullptr;
+  TAboutBox* aboutBox_ = nullptr;
   std::mt19937 random_;
   int searchGeneration_ = 0;
   bool searchInterrupted_ = false;

@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "about_box.h"
 #include "choice_dlg.h"
 #include "kantari_form.h"
 #include "rulers_dlg.h"
@@ -19,10 +20,11 @@ int main(int argc, char** argv) {
 
   // The main window first: its start-up reads the settings the others use.
   auto* form = new TKantariForm;
+  auto* aboutBox = new TAboutBox(form);
   auto* sideDlg = new TSideDlg(form);
   auto* choice = new TChoice(form);
   auto* rulersDlg = new TRulersDlg(form);
-  form->SetDialogs(sideDlg, choice, rulersDlg);
+  form->SetDialogs(sideDlg, choice, rulersDlg, aboutBox);
 
   const int code = app.exec();
   sideDlg->FormDestroy();
