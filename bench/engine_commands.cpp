@@ -79,11 +79,11 @@ namespace {
 
 using SearchFn = std::int32_t (*)(int, int, int, int, int, int);
 
-// Processor time of the calling thread: unlike the wall clock, not inflated
-// when other processes share the machine.
-long long ThreadCpuMicros() {
+// Processor time of this process, every search thread included: unlike the
+// wall clock, not inflated when other processes share the machine.
+long long ProcessCpuMicros() {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
@@ -107,9 +107,9 @@ struct EngineRun {
 
   // Both engines side by side: the name first, processor time last.
   void Search(const Board& board, int size, int side, int level) {
-    long long cpuStart = ThreadCpuMicros();
+    long long cpuStart = ProcessCpuMicros();
     long long micros = Run(board, size, side, level);
-    long long cpuMicros = ThreadCpuMicros() - cpuStart;
+    long long cpuMicros = ProcessCpuMicros() - cpuStart;
     std::printf("%s %d %d %llu %lld %lld", name, lastMove, lastValue,
                 static_cast<unsigned long long>(SearchNodes), micros, cpuMicros);
     totalCpuMicros += cpuMicros;

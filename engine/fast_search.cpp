@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 #include "bit_eval.h"
 #include "bitboard.h"
@@ -20,6 +22,8 @@ constexpr int Infinity = 32767;
 constexpr int ReplyWeight = 16, CornerWeight = 256, ScoreWeight = 64;
 // Shallower searches run before the real one, to fill the table.
 constexpr int WarmUpPasses = 3;
+// Searches this deep use a second thread when the machine has two cores.
+constexpr int ParallelDepth = 5;
 // Nodes this far above the leaves look up their children before searching them.
 constexpr int EtcDepth = 4;
 
@@ -92,9 +96,10 @@ struct Position {
 };
 
 // One search: the position's tree below the root, alpha-beta in the
-// fail-soft form. Node values are for the side to move.
+// fail-soft form. Node values are for the side to move. Aligned to a cache
+// line, so two searches side by side never share one.
 template <class L>
-class BitSearch {
+class alignas(64) BitSearch {
  public:
   using Bits = typename L::Bits;
   using Pos = Position<L>;
@@ -144,31 +149,32 @@ class BitSearch {
   // all moves, searched best first; then the first move in SearchOrder whose
   // value reaches V, by null-window tests. Root keeps a move only when it
   // beats every earlier one, so it ends on exactly that move with alpha = V.
-  int BestFirstRoot(Bits own, Bits opp, int depth, std::int32_t* bestMove) {
+  // With a helper, the two threads share the moves after the first (see
+  // RootShare); the helper's search must use the same table.
+  int BestFirstRoot(Bits own, Bits opp, int depth, std::int32_t* bestMove, BitSearch* helper = nullptr,
+                    int guess = NoGuess) {
     ++nodes;
     Pos root = Pos::Make(w_, own, opp);
     MoveSet<L> set = LegalMovesByRay<L>(own, opp);
     Bits moves = set.all & order_.searchable;
     if (moves == 0) return FinalScoreBits<L>(opp, own);
-    const TransEntry<Bits>* e = table_.Find(own, opp);
-    Child children[L::Size * L::Size];
-    int count = Order(root, set, moves, e ? e->move : -1, children, true);
-    int best = -Infinity - 1, bestBit = -1;
-    for (int i = 0; i < count; ++i) {
-      const Child& c = children[i];
-      int v;
-      if (i == 0) {
-        v = -Node(c.pos, depth - 1, false, -Infinity, Infinity);
-      } else {
-        v = -Node(c.pos, depth - 1, false, -best - 1, -best);
-        if (v > best) v = -Node(c.pos, depth - 1, false, -Infinity, -best);
-      }
-      if (stopped_) return 0;
-      if (v > best) {
-        best = v;
-        bestBit = c.bit;
-      }
+    TransEntry e;
+    RootShare share;
+    share.count = Order(root, set, moves, table_.Find(own, opp, e) ? e.move : -1, share.children, true);
+    share.depth = depth;
+    share.guess = guess;
+    if (helper != nullptr && share.count > 1) {
+      std::thread second([&] { helper->HelpAtRoot(share); });
+      LeadAtRoot(share);
+      second.join();
+      nodes += helper->nodes;
+      helper->nodes = 0;
+      if (helper->stopped_) stopped_ = true;
+    } else {
+      LeadAtRoot(share);
     }
+    if (stopped_) return 0;
+    int best = share.best, bestBit = share.bestBit;
     table_.Store(own, opp, depth, best, best, bestBit);
     int chosen = bestBit;
     for (int i = 0; i < order_.count && order_.bits[i] != bestBit; ++i) {
@@ -186,9 +192,99 @@ class BitSearch {
     return -best;
   }
 
+  static constexpr int NoGuess = Infinity + 1;
+
   std::uint64_t nodes = 0;
 
  private:
+  struct Child {
+    Pos pos;
+    int bit;
+    int score;
+  };
+
+  // The root's children while one or two threads search them: the first
+  // with the full window by the leading thread, each later one by whichever
+  // thread takes it next, as a null-window test against the best value so
+  // far, and exactly only when it beats that. Until the first child's value
+  // is known the helper tests the children it takes against a guess (the
+  // root value of an earlier pass): a child found no better than the guess
+  // is settled once the best value reaches the guess.
+  struct RootShare {
+    Child children[L::Size * L::Size];
+    int count = 0;
+    int depth = 0;
+    int guess = NoGuess;
+    std::atomic<int> next{1};
+    std::atomic<bool> firstDone{false};
+    std::mutex mutex;  // guards best and bestBit
+    int best = -Infinity - 1;
+    int bestBit = -1;
+
+    int Best() {
+      std::lock_guard<std::mutex> lock(mutex);
+      return best;
+    }
+    void Offer(int v, int bit) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (v > best) {
+        best = v;
+        bestBit = bit;
+      }
+    }
+  };
+
+  void LeadAtRoot(RootShare& r) {
+    const Child& c = r.children[0];
+    int v = -Node(c.pos, r.depth - 1, false, -Infinity, Infinity);
+    if (stopped_) {
+      Release(r);
+      return;
+    }
+    r.Offer(v, c.bit);
+    Release(r);
+    for (int i; (i = r.next.fetch_add(1)) < r.count;)
+      if (!SettleAtRoot(r, i, NoGuess)) return;
+  }
+
+  // Lets the helper go on once the first child is searched.
+  static void Release(RootShare& r) {
+    r.firstDone.store(true, std::memory_order_release);
+    r.firstDone.notify_all();
+  }
+
+  void HelpAtRoot(RootShare& r) {
+    // Children tested against the guess, with the bound found for each.
+    int early[L::Size * L::Size], bounds[L::Size * L::Size], taken = 0;
+    while (r.guess != NoGuess && !r.firstDone.load(std::memory_order_acquire)) {
+      int i = r.next.fetch_add(1);
+      if (i >= r.count) break;
+      int g = r.guess;
+      int v = -Node(r.children[i].pos, r.depth - 1, false, -g - 1, -g);
+      if (stopped_) return;
+      early[taken] = i;
+      bounds[taken++] = v <= g ? v : NoGuess;
+    }
+    r.firstDone.wait(false, std::memory_order_acquire);
+    for (int k = 0; k < taken; ++k)
+      if (!SettleAtRoot(r, early[k], bounds[k])) return;
+    for (int i; (i = r.next.fetch_add(1)) < r.count;)
+      if (!SettleAtRoot(r, i, NoGuess)) return;
+  }
+
+  // Whether child i beats the best value, given that its value is at most
+  // upper (NoGuess: unknown); false once the search is stopped.
+  bool SettleAtRoot(RootShare& r, int i, int upper) {
+    int best = r.Best();
+    if (upper <= best) return true;
+    const Child& c = r.children[i];
+    int v = -Node(c.pos, r.depth - 1, false, -best - 1, -best);
+    if (v > best) v = -Node(c.pos, r.depth - 1, false, -Infinity, -best);
+    if (stopped_) return false;
+    if (v > best) r.Offer(v, c.bit);
+    return true;
+  }
+
   bool StopRequested() {
     if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) stopped_ = true;
     return stopped_;
@@ -295,21 +391,15 @@ class BitSearch {
     return best;
   }
 
-  struct Child {
-    Pos pos;
-    int bit;
-    int score;
-  };
-
   // Three or more plies above the leaves.
   int Interior(const Pos& p, const MoveSet<L>& set, Bits moves, int depth, int alpha, int beta) {
     int ttMove = -1;
-    if (const TransEntry<Bits>* e = table_.Find(p.own, p.opp)) {
-      ttMove = e->move;
-      if (e->depth == depth) {
-        if (e->lower >= beta) return e->lower;
-        if (e->upper <= alpha) return e->upper;
-        if (e->lower == e->upper) return e->lower;
+    if (TransEntry e; table_.Find(p.own, p.opp, e)) {
+      ttMove = e.move;
+      if (e.depth == depth) {
+        if (e.lower >= beta) return e.lower;
+        if (e.upper <= alpha) return e.upper;
+        if (e.lower == e.upper) return e.lower;
       }
     }
     Child children[L::Size * L::Size];
@@ -319,10 +409,10 @@ class BitSearch {
     if (depth >= EtcDepth)
       // A child already known to refute beta ends the node before any search.
       for (int i = 0; i < count; ++i) {
-        const TransEntry<Bits>* e = table_.Find(children[i].pos.own, children[i].pos.opp);
-        if (e && e->depth == depth - 1 && -e->upper >= beta) {
-          table_.Store(p.own, p.opp, depth, -e->upper, Infinity, children[i].bit);
-          return -e->upper;
+        TransEntry e;
+        if (table_.Find(children[i].pos.own, children[i].pos.opp, e) && e.depth == depth - 1 && -e.upper >= beta) {
+          table_.Store(p.own, p.opp, depth, -e.upper, Infinity, children[i].bit);
+          return -e.upper;
         }
       }
     int alphaIn = alpha, best = -Infinity - 1, bestBit = -1;
@@ -404,9 +494,21 @@ FastSearchResult RunFastSearch(const BitWeights<L>& weights, const Rays<L>& rays
   if (depth == 1) {
     result.value = search.Root(own, opp, depth, &bestMove);
   } else {
-    // Shallower passes first leave the best replies in the table for the last one.
-    for (int d = std::max(2, depth - WarmUpPasses); d < depth; ++d) search.BestFirstRoot(own, opp, d, nullptr);
-    result.value = search.BestFirstRoot(own, opp, depth, &bestMove);
+    // A second thread joins the root searches once a guess of the value is known.
+    std::optional<BitSearch<L>> helper;
+    if (std::thread::hardware_concurrency() >= 2 && depth >= ParallelDepth) helper.emplace(weights, rays, order, table, stop);
+    // Shallower passes first leave the best replies in the table for the last
+    // one; the value of each is the guess of the next but one, which ends on
+    // the same side.
+    int guess = BitSearch<L>::NoGuess, previous = BitSearch<L>::NoGuess;
+    for (int d = std::max(2, depth - WarmUpPasses); d <= depth; ++d) {
+      bool last = d == depth;
+      BitSearch<L>* second = helper && guess != BitSearch<L>::NoGuess ? &*helper : nullptr;
+      int value = search.BestFirstRoot(own, opp, d, last ? &bestMove : nullptr, second, guess);
+      if (last) result.value = value;
+      guess = previous;
+      previous = -value;
+    }
   }
   result.nodes = search.nodes;
   return result;

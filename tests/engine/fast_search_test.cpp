@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@
 #include "board.h"
 #include "search.h"
 #include "search_thread.h"
+#include "trans_table.h"
 
 namespace {
 
@@ -156,6 +158,41 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
 
 TEST(BitboardRules, MatchMailboxOn8x8) { ExpectSameRulesAndScores<Layout8>(BitWeights8(), Evaluate8, FinalScore8); }
 TEST(BitboardRules, MatchMailboxOn10x10) { ExpectSameRulesAndScores<Layout10>(BitWeights10(), Evaluate10, FinalScore10); }
+
+// Two threads store entries into a tiny table while a third reads: every
+// entry found carries the bounds, depth and move stored with its own discs,
+// never a mix of two stores.
+TEST(TransTableThreads, FindNeverSeesAMixOfTwoStores) {
+  TransTable<Bits128> table(3);
+  table.NewSearch();
+  constexpr int Keys = 48;
+  auto own = [](int k) { return (Bits128{0x9E3779B97F4A7C15ULL * (k + 1)} << 64) | Bits128(k + 1); };
+  auto opp = [](int k) { return ~(Bits128{0xC2B2AE3D27D4EB4FULL * (k + 1)} << 61) ^ Bits128(k); };
+  std::atomic<bool> done{false};
+  auto writer = [&](int first) {
+    for (int round = 0; round < 100000; ++round) {
+      int k = (first + round * 7) % Keys;
+      table.Store(own(k), opp(k), k % 30, 100 * k, 100 * k + 50, k);
+    }
+  };
+  std::thread a(writer, 0), b(writer, 5);
+  int found = 0, mixed = 0;
+  std::thread reader([&] {
+    for (int round = 0; !done.load(); ++round) {
+      int k = round % Keys;
+      if (TransEntry e; table.Find(own(k), opp(k), e)) {
+        ++found;
+        if (e.lower != 100 * k || e.upper != 100 * k + 50 || e.depth != k % 30 || e.move != k) ++mixed;
+      }
+    }
+  });
+  a.join();
+  b.join();
+  done = true;
+  reader.join();
+  EXPECT_GT(found, 0);
+  EXPECT_EQ(mixed, 0);
+}
 
 // A search far deeper than any level ends soon after the terminate request,
 // and the worker clears SearchRunning.
