@@ -1,6 +1,7 @@
 #include "fast_search.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -24,6 +25,8 @@ constexpr int ReplyWeight = 16, CornerWeight = 256, ScoreWeight = 64;
 constexpr int WarmUpPasses = 3;
 // Searches this deep use a second thread when the machine has two cores.
 constexpr int ParallelDepth = 5;
+// Nodes of the first line this far above the leaves share their children.
+constexpr int SplitDepth = 4;
 // Nodes this far above the leaves look up their children before searching them.
 constexpr int EtcDepth = 4;
 
@@ -149,29 +152,31 @@ class alignas(64) BitSearch {
   // all moves, searched best first; then the first move in SearchOrder whose
   // value reaches V, by null-window tests. Root keeps a move only when it
   // beats every earlier one, so it ends on exactly that move with alpha = V.
-  // With a helper, the two threads share the moves after the first (see
-  // RootShare); the helper's search must use the same table.
-  int BestFirstRoot(Bits own, Bits opp, int depth, std::int32_t* bestMove, BitSearch* helper = nullptr,
-                    int guess = NoGuess) {
+  // With a helper (a search on the same table), the two threads share the
+  // moves of the first line of the tree (see Split).
+  int BestFirstRoot(Bits own, Bits opp, int depth, std::int32_t* bestMove, BitSearch* helper = nullptr) {
     ++nodes;
     Pos root = Pos::Make(w_, own, opp);
     MoveSet<L> set = LegalMovesByRay<L>(own, opp);
     Bits moves = set.all & order_.searchable;
     if (moves == 0) return FinalScoreBits<L>(opp, own);
     TransEntry e;
-    RootShare share;
+    Split share;
     share.count = Order(root, set, moves, table_.Find(own, opp, e) ? e.move : -1, share.children, true);
     share.depth = depth;
-    share.guess = guess;
-    if (helper != nullptr && share.count > 1) {
-      std::thread second([&] { helper->HelpAtRoot(share); });
-      LeadAtRoot(share);
+    if (helper != nullptr) {
+      Team team;
+      team_ = &team;
+      std::thread second([&] { helper->Help(team); });
+      Lead(share);
+      team.Finish();
       second.join();
+      team_ = nullptr;
       nodes += helper->nodes;
       helper->nodes = 0;
       if (helper->stopped_) stopped_ = true;
     } else {
-      LeadAtRoot(share);
+      Lead(share);
     }
     if (stopped_) return 0;
     int best = share.best, bestBit = share.bestBit;
@@ -203,20 +208,17 @@ class alignas(64) BitSearch {
     int score;
   };
 
-  // The root's children while one or two threads search them: the first
-  // with the full window by the leading thread, each later one by whichever
-  // thread takes it next, as a null-window test against the best value so
-  // far, and exactly only when it beats that. Until the first child's value
-  // is known the helper tests the children it takes against a guess (the
-  // root value of an earlier pass): a child found no better than the guess
-  // is settled once the best value reaches the guess.
-  struct RootShare {
+  // A node on the first line of the tree (the first child of the first
+  // child, and so on from the root), searched with the full window: once its
+  // first child is searched, each later one goes to whichever thread takes it
+  // next, as a null-window test against the best value so far, searched
+  // exactly only when it beats that.
+  struct Split {
     Child children[L::Size * L::Size];
     int count = 0;
     int depth = 0;
-    int guess = NoGuess;
     std::atomic<int> next{1};
-    std::atomic<bool> firstDone{false};
+    int active = 0;    // children the helper is searching, guarded by the team's mutex
     std::mutex mutex;  // guards best and bestBit
     int best = -Infinity - 1;
     int bestBit = -1;
@@ -234,54 +236,108 @@ class alignas(64) BitSearch {
     }
   };
 
-  void LeadAtRoot(RootShare& r) {
-    const Child& c = r.children[0];
-    int v = -Node(c.pos, r.depth - 1, false, -Infinity, Infinity);
-    if (stopped_) {
-      Release(r);
-      return;
+  // The splits open to the helper, deepest last, and its wake-ups.
+  struct Team {
+    std::mutex mutex;
+    std::condition_variable changed;
+    static constexpr int MaxOpen = 64;
+    Split* open[MaxOpen];
+    int depth = 0;
+    unsigned news = 0;
+    bool finished = false;
+
+    // False when too many splits are open already (the split then stays the leader's).
+    bool Open(Split& s) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (depth == MaxOpen) return false;
+        open[depth++] = &s;
+        ++news;
+      }
+      changed.notify_all();
+      return true;
     }
-    r.Offer(v, c.bit);
-    Release(r);
-    for (int i; (i = r.next.fetch_add(1)) < r.count;)
-      if (!SettleAtRoot(r, i, NoGuess)) return;
-  }
-
-  // Lets the helper go on once the first child is searched.
-  static void Release(RootShare& r) {
-    r.firstDone.store(true, std::memory_order_release);
-    r.firstDone.notify_all();
-  }
-
-  void HelpAtRoot(RootShare& r) {
-    // Children tested against the guess, with the bound found for each.
-    int early[L::Size * L::Size], bounds[L::Size * L::Size], taken = 0;
-    while (r.guess != NoGuess && !r.firstDone.load(std::memory_order_acquire)) {
-      int i = r.next.fetch_add(1);
-      if (i >= r.count) break;
-      int g = r.guess;
-      int v = -Node(r.children[i].pos, r.depth - 1, false, -g - 1, -g);
-      if (stopped_) return;
-      early[taken] = i;
-      bounds[taken++] = v <= g ? v : NoGuess;
+    // Once closed, a split is only touched again by its own thread.
+    void Close(Split& s) {
+      std::unique_lock<std::mutex> lock(mutex);
+      --depth;
+      changed.wait(lock, [&] { return s.active == 0; });
     }
-    r.firstDone.wait(false, std::memory_order_acquire);
-    for (int k = 0; k < taken; ++k)
-      if (!SettleAtRoot(r, early[k], bounds[k])) return;
-    for (int i; (i = r.next.fetch_add(1)) < r.count;)
-      if (!SettleAtRoot(r, i, NoGuess)) return;
+    void Finish() {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+      }
+      changed.notify_all();
+    }
+  };
+
+  // The leading thread at a split: the first child on the first line, then
+  // its share of the rest.
+  void Lead(Split& s) {
+    int v = -FirstLine(s.children[0].pos, s.depth - 1);
+    if (stopped_) return;
+    s.Offer(v, s.children[0].bit);
+    bool shared = team_ != nullptr && team_->Open(s);
+    for (int i; (i = s.next.fetch_add(1)) < s.count;)
+      if (!Settle(s, i)) break;
+    if (shared) team_->Close(s);
   }
 
-  // Whether child i beats the best value, given that its value is at most
-  // upper (NoGuess: unknown); false once the search is stopped.
-  bool SettleAtRoot(RootShare& r, int i, int upper) {
-    int best = r.Best();
-    if (upper <= best) return true;
-    const Child& c = r.children[i];
-    int v = -Node(c.pos, r.depth - 1, false, -best - 1, -best);
-    if (v > best) v = -Node(c.pos, r.depth - 1, false, -Infinity, -best);
+  // Value of a node of the first line for the side to move.
+  int FirstLine(const Pos& p, int depth) {
+    if (team_ == nullptr || depth < SplitDepth) return Node(p, depth, false, -Infinity, Infinity);
+    MoveSet<L> set = LegalMovesByRay<L>(p.own, p.opp);
+    Bits moves = set.all & order_.searchable;
+    if (moves == 0) return Node(p, depth, false, -Infinity, Infinity);
+    ++nodes;
+    if (StopRequested()) return 0;
+    int ttMove = -1;
+    if (TransEntry e; table_.Find(p.own, p.opp, e)) {
+      ttMove = e.move;
+      if (e.depth == depth && e.lower == e.upper) return e.lower;
+    }
+    Split s;
+    s.depth = depth;
+    s.count = Order(p, set, moves, ttMove, s.children, depth >= 4);
+    Lead(s);
+    if (stopped_) return 0;
+    table_.Store(p.own, p.opp, depth, s.best, s.best, s.bestBit);
+    return s.best;
+  }
+
+  // The helper: children of the deepest open split until the pass is done.
+  void Help(Team& team) {
+    std::unique_lock<std::mutex> lock(team.mutex);
+    while (!team.finished && !stopped_) {
+      Split* s = nullptr;
+      int i = 0;
+      for (int k = team.depth - 1; k >= 0 && s == nullptr; --k) {
+        i = team.open[k]->next.fetch_add(1);
+        if (i < team.open[k]->count) s = team.open[k];
+      }
+      if (s == nullptr) {
+        unsigned seen = team.news;
+        team.changed.wait(lock, [&] { return team.finished || team.news != seen; });
+        continue;
+      }
+      ++s->active;
+      lock.unlock();
+      Settle(*s, i);
+      lock.lock();
+      --s->active;
+      team.changed.notify_all();
+    }
+  }
+
+  // Whether child i of the split was settled; false once the search is stopped.
+  bool Settle(Split& s, int i) {
+    int best = s.Best();
+    const Child& c = s.children[i];
+    int v = -Node(c.pos, s.depth - 1, false, -best - 1, -best);
+    if (v > best) v = -Node(c.pos, s.depth - 1, false, -Infinity, -best);
     if (stopped_) return false;
-    if (v > best) r.Offer(v, c.bit);
+    if (v > best) s.Offer(v, c.bit);
     return true;
   }
 
@@ -469,6 +525,7 @@ class alignas(64) BitSearch {
   TransTable<Bits>& table_;
   const std::atomic<bool>* stop_;
   bool stopped_ = false;
+  Team* team_ = nullptr;  // while leading a helper
   int frontierKiller_ = -1;
   int nearLeavesKiller_ = -1;
 };
@@ -494,20 +551,15 @@ FastSearchResult RunFastSearch(const BitWeights<L>& weights, const Rays<L>& rays
   if (depth == 1) {
     result.value = search.Root(own, opp, depth, &bestMove);
   } else {
-    // A second thread joins the root searches once a guess of the value is known.
+    // A second thread shares the deeper searches when the machine has two cores.
     std::optional<BitSearch<L>> helper;
     if (std::thread::hardware_concurrency() >= 2 && depth >= ParallelDepth) helper.emplace(weights, rays, order, table, stop);
-    // Shallower passes first leave the best replies in the table for the last
-    // one; the value of each is the guess of the next but one, which ends on
-    // the same side.
-    int guess = BitSearch<L>::NoGuess, previous = BitSearch<L>::NoGuess;
+    // Shallower passes first leave the best replies in the table for the last one.
     for (int d = std::max(2, depth - WarmUpPasses); d <= depth; ++d) {
       bool last = d == depth;
-      BitSearch<L>* second = helper && guess != BitSearch<L>::NoGuess ? &*helper : nullptr;
-      int value = search.BestFirstRoot(own, opp, d, last ? &bestMove : nullptr, second, guess);
+      BitSearch<L>* second = helper && d >= ParallelDepth ? &*helper : nullptr;
+      int value = search.BestFirstRoot(own, opp, d, last ? &bestMove : nullptr, second);
       if (last) result.value = value;
-      guess = previous;
-      previous = -value;
     }
   }
   result.nodes = search.nodes;
