@@ -12,6 +12,7 @@
 
 #include "board.h"
 #include "board_text.h"
+#include "fast_search.h"
 #include "perft.h"
 #include "search.h"
 
@@ -141,12 +142,22 @@ struct EngineRun {
   }
 };
 
-// The engines of "--engine NAME": literal, fast or both.
+// The engines of "--engine NAME": literal, fast or both; "--threads N"
+// sets the fast search's threads (0: as many as pay on this machine).
 bool ParseEngines(int argc, char** argv, bool& literal, bool& fast) {
   literal = false;
   fast = true;
   for (int i = 0; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--threads" && i + 1 < argc) {
+      int threads = std::atoi(argv[++i]);
+      if (threads < 0 || threads > 2) {
+        std::fprintf(stderr, "threads must be 0, 1 or 2\n");
+        return false;
+      }
+      SetFastSearchThreads(threads);
+      continue;
+    }
     if (arg != "--engine" || i + 1 >= argc) {
       std::fprintf(stderr, "unexpected argument '%s'\n", argv[i]);
       return false;
@@ -166,7 +177,7 @@ bool ParseEngines(int argc, char** argv, bool& literal, bool& fast) {
 
 int RunSearch(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: kantari-bench search SIZE LEVEL FILE [--engine literal|fast|both]\n");
+    std::fprintf(stderr, "usage: kantari-bench search SIZE LEVEL FILE [--engine literal|fast|both] [--threads 0|1|2]\n");
     return 2;
   }
   int size = 0;

@@ -21,6 +21,9 @@ constexpr int Infinity = 32767;
 // Ordering weights: per reply left to the opponent, for a corner, per point
 // of positional score.
 constexpr int ReplyWeight = 16, CornerWeight = 256, ScoreWeight = 64;
+// Nodes this far above the leaves order their moves by the replies each
+// leaves; nearer the leaves counting them costs more than it saves.
+constexpr int ReplyOrderDepth = 6;
 // Shallower searches run before the real one, to fill the table.
 constexpr int WarmUpPasses = 3;
 // Searches this deep use a second thread when the machine has two cores.
@@ -299,7 +302,7 @@ class alignas(64) BitSearch {
     }
     Split s;
     s.depth = depth;
-    s.count = Order(p, set, moves, ttMove, s.children, depth >= 4);
+    s.count = Order(p, set, moves, ttMove, s.children, depth >= ReplyOrderDepth);
     Lead(s);
     if (stopped_) return 0;
     table_.Store(p.own, p.opp, depth, s.best, s.best, s.bestBit);
@@ -459,7 +462,7 @@ class alignas(64) BitSearch {
       }
     }
     Child children[L::Size * L::Size];
-    int count = Order(p, set, moves, ttMove, children, depth >= 4);
+    int count = Order(p, set, moves, ttMove, children, depth >= ReplyOrderDepth);
     if (depth - 1 >= 3)
       for (int i = 0; i < count; ++i) table_.Prefetch(children[i].pos.own, children[i].pos.opp);
     if (depth >= EtcDepth)
@@ -538,6 +541,13 @@ constexpr int SlotBits10 = 18;
 // One search at a time per board size.
 std::mutex SearchMutex;
 
+std::atomic<int> ThreadsWanted{0};
+
+bool UseHelper() {
+  int wanted = ThreadsWanted.load(std::memory_order_relaxed);
+  return wanted == 0 ? std::thread::hardware_concurrency() >= 2 : wanted >= 2;
+}
+
 template <class L>
 FastSearchResult RunFastSearch(const BitWeights<L>& weights, const Rays<L>& rays, const MoveOrder<L>& order,
                                TransTable<typename L::Bits>& table, const Board& board, int side,
@@ -553,7 +563,7 @@ FastSearchResult RunFastSearch(const BitWeights<L>& weights, const Rays<L>& rays
   } else {
     // A second thread shares the deeper searches when the machine has two cores.
     std::optional<BitSearch<L>> helper;
-    if (std::thread::hardware_concurrency() >= 2 && depth >= ParallelDepth) helper.emplace(weights, rays, order, table, stop);
+    if (UseHelper() && depth >= ParallelDepth) helper.emplace(weights, rays, order, table, stop);
     // Shallower passes first leave the best replies in the table for the last one.
     for (int d = std::max(2, depth - WarmUpPasses); d <= depth; ++d) {
       bool last = d == depth;
@@ -567,6 +577,8 @@ FastSearchResult RunFastSearch(const BitWeights<L>& weights, const Rays<L>& rays
 }
 
 }  // namespace
+
+void SetFastSearchThreads(int threads) { ThreadsWanted.store(threads, std::memory_order_relaxed); }
 
 FastSearchResult FastSearch8(const Board& board, int side, int depth, std::int32_t& bestMove,
                              const std::atomic<bool>* stop) {

@@ -22,3 +22,7 @@ FastSearchResult FastSearch8(const Board& board, int side, int depth, std::int32
                              const std::atomic<bool>* stop);
 FastSearchResult FastSearch10(const Board& board, int side, int depth, std::int32_t& bestMove,
                               const std::atomic<bool>* stop);
+
+// How many threads a search may use: 1 or 2; 0 (the default) for 2 when the
+// machine has at least two cores, otherwise 1.
+void SetFastSearchThreads(int threads);

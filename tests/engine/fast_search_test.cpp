@@ -14,6 +14,7 @@
 #include "bit_eval.h"
 #include "bitboard.h"
 #include "board.h"
+#include "fast_search.h"
 #include "search.h"
 #include "search_thread.h"
 #include "trans_table.h"
@@ -105,9 +106,14 @@ TEST_P(SameAsLiteral, SameMoveAndValue) {
     const Sample& s = all[i];
     if (i % c.stride != 0 && !s.nearPass) continue;
     Answer literal = SearchWith(s, c.size, c.level, false);
-    Answer fast = SearchWith(s, c.size, c.level, true);
-    ASSERT_EQ(fast.move, literal.move) << "position " << i << " level " << c.level;
-    ASSERT_EQ(fast.value, literal.value) << "position " << i << " level " << c.level;
+    // One thread, then two sharing the table, whatever the machine has.
+    for (int threads = 1; threads <= 2; ++threads) {
+      SetFastSearchThreads(threads);
+      Answer fast = SearchWith(s, c.size, c.level, true);
+      ASSERT_EQ(fast.move, literal.move) << "position " << i << " level " << c.level << " threads " << threads;
+      ASSERT_EQ(fast.value, literal.value) << "position " << i << " level " << c.level << " threads " << threads;
+    }
+    SetFastSearchThreads(0);
     if (literal.move == NoMove) ++rootPasses;
     ++checked;
   }
@@ -195,8 +201,11 @@ TEST(TransTableThreads, FindNeverSeesAMixOfTwoStores) {
 }
 
 // A search far deeper than any level ends soon after the terminate request,
-// and the worker clears SearchRunning.
-TEST(FastSearchCancel, TerminateEndsDeepSearch) {
+// with one thread or two, and the worker clears SearchRunning.
+class FastSearchCancel : public ::testing::TestWithParam<int> {};
+
+TEST_P(FastSearchCancel, TerminateEndsDeepSearch) {
+  SetFastSearchThreads(GetParam());
   BoardSize = 10;
   NewGame();
   SearchDepth = 40;
@@ -208,12 +217,15 @@ TEST(FastSearchCancel, TerminateEndsDeepSearch) {
   thread.Terminate();
   thread.WaitFor();
   auto waited = std::chrono::steady_clock::now() - asked;
+  SetFastSearchThreads(0);
+  SearchDepth = 1;
   EXPECT_FALSE(SearchRunning.load());
   EXPECT_LT(waited, std::chrono::milliseconds(250));
   // Whatever it holds is no move or a move of the start position.
   std::vector<int> legal = LegalIndices(StartBoard(10), 10, Light);
   EXPECT_TRUE(BestMoves[0] == NoMove || std::find(legal.begin(), legal.end(), BestMoves[0]) != legal.end());
-  SearchDepth = 1;
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, FastSearchCancel, ::testing::Values(1, 2));
 
 }  // namespace
