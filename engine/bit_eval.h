@@ -2,6 +2,7 @@
 // versions, summed over the discs' bits from per-cell weight tables.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "bitboard.h"
@@ -32,11 +33,20 @@ const BitWeights<Layout8>& BitWeights8();
 const BitWeights<Layout10>& BitWeights10();
 
 // Sum of the weights of the cells in discs.
+inline int WeightSum64(const std::int16_t* weights, std::uint64_t discs) {
+  int sum = 0;
+  for (; discs; discs &= discs - 1) sum += weights[std::countr_zero(discs)];
+  return sum;
+}
+// A wide word is summed as two 64-bit halves.
 template <class L>
 inline int WeightSum(const std::int16_t* weights, typename L::Bits discs) {
-  int sum = 0;
-  for (; discs; discs &= discs - 1) sum += weights[LowestBit(discs)];
-  return sum;
+  if constexpr (sizeof(discs) == 8) {
+    return WeightSum64(weights, discs);
+  } else {
+    return WeightSum64(weights, static_cast<std::uint64_t>(discs)) +
+           WeightSum64(weights + 64, static_cast<std::uint64_t>(discs >> 64));
+  }
 }
 
 // Positional score for the side owning a against the side owning b.
