@@ -151,8 +151,10 @@ struct Rays {
   using Bits = typename L::Bits;
   static constexpr int Cells = L::Column * L::Size;
   Bits toward[Cells][8]{};
+  Bits upTo[Cells]{};  // the bits from 0 to the bit number, both included
 
   Rays() {
+    for (int bit = 0; bit < Cells; ++bit) upTo[bit] = (Bits{2} << bit) - 1;
     constexpr int dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     constexpr int dy[8] = {1, 0, 1, -1, -1, 0, -1, 1};
     for (int x = 0; x < L::Size; ++x)
@@ -217,7 +219,7 @@ inline typename L::Bits FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, in
   for (int d = 4; d < 8; ++d) {
     if (!(moves.byRay[d] & move)) continue;
     Bits stops = ray[d] & ~opp;
-    flips |= ray[d] & ~((Bits{2} << HighestBit(stops)) - 1);
+    flips |= ray[d] & ~rays.upTo[HighestBit(stops)];
   }
   return flips;
 }
