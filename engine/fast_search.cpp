@@ -353,6 +353,7 @@ class alignas(64) BitSearch {
   int Node(const Pos& p, int depth, bool byPass, int alpha, int beta) {
     ++nodes;
     if (StopRequested()) return 0;
+    if (depth == 1 && KillerCuts(p, beta)) return killerValue_;
     MoveSet<L> set = LegalMovesByRay<L>(p.own, p.opp);
     Bits moves = set.all & order_.searchable;
     if (moves == 0) {
@@ -363,6 +364,19 @@ class alignas(64) BitSearch {
     if (depth == 1) return Frontier(p, set, moves, alpha, beta);
     if (depth == 2) return NearLeaves(p, set, moves, alpha, beta);
     return Interior(p, set, moves, depth, alpha, beta);
+  }
+
+  // One ply above the depth limit, before the moves are found: whether the
+  // move that last beat beta here is legal and does so again (its value is
+  // then in killerValue_). Frontier would try it first and return that value.
+  bool KillerCuts(const Pos& p, int beta) {
+    if (frontierKiller_ < 0) return false;
+    Bits cell = BitAt<L>(frontierKiller_);
+    if (!(order_.searchable & cell) || ((p.own | p.opp) & cell)) return false;
+    Bits flips = Flips<L>(rays_, frontierKiller_, p.own, p.opp);
+    if (flips == 0) return false;
+    killerValue_ = p.Play(w_, frontierKiller_, flips).EvaluateForMover();
+    return killerValue_ >= beta;
   }
 
   // One ply above the depth limit: the best Evaluate after any move.
@@ -530,6 +544,7 @@ class alignas(64) BitSearch {
   bool stopped_ = false;
   Team* team_ = nullptr;  // while leading a helper
   int frontierKiller_ = -1;
+  int killerValue_ = 0;
   int nearLeavesKiller_ = -1;
 };
 
