@@ -354,6 +354,19 @@ class alignas(64) BitSearch {
     ++nodes;
     if (StopRequested()) return 0;
     if (depth == 1 && KillerCuts(p, beta)) return killerValue_;
+    // Two plies above the leaves the last cut-off move is searched first,
+    // before all moves are found: often they are not needed.
+    int best = -Infinity - 1, tried = -1;
+    if (depth == 2 && nearLeavesKiller_ >= 0) {
+      Bits flips = LegalFlips(p, nearLeavesKiller_);
+      if (flips != 0) {
+        tried = nearLeavesKiller_;
+        best = -Node(p.Play(w_, tried, flips), 1, false, -beta, -alpha);
+        if (stopped_) return 0;
+        if (best >= beta) return best;
+        if (best > alpha) alpha = best;
+      }
+    }
     MoveSet<L> set = LegalMovesByRay<L>(p.own, p.opp);
     Bits moves = set.all & order_.searchable;
     if (moves == 0) {
@@ -362,7 +375,7 @@ class alignas(64) BitSearch {
       return -Node(p.Passed(), depth - 1, true, -beta, -alpha);
     }
     if (depth == 1) return Frontier(p, set, moves, alpha, beta);
-    if (depth == 2) return NearLeaves(p, set, moves, alpha, beta);
+    if (depth == 2) return NearLeaves(p, set, tried < 0 ? moves : moves & ~BitAt<L>(tried), alpha, beta, best, tried < 0);
     return Interior(p, set, moves, depth, alpha, beta);
   }
 
@@ -371,12 +384,18 @@ class alignas(64) BitSearch {
   // then in killerValue_). Frontier would try it first and return that value.
   bool KillerCuts(const Pos& p, int beta) {
     if (frontierKiller_ < 0) return false;
-    Bits cell = BitAt<L>(frontierKiller_);
-    if (!(order_.searchable & cell) || ((p.own | p.opp) & cell)) return false;
-    Bits flips = Flips<L>(rays_, frontierKiller_, p.own, p.opp);
+    Bits flips = LegalFlips(p, frontierKiller_);
     if (flips == 0) return false;
     killerValue_ = p.Play(w_, frontierKiller_, flips).EvaluateForMover();
     return killerValue_ >= beta;
+  }
+
+  // The discs the side to move turns by a move at bit; none when the move is
+  // not one the search makes.
+  Bits LegalFlips(const Pos& p, int bit) const {
+    Bits cell = BitAt<L>(bit);
+    if (!(order_.searchable & cell) || ((p.own | p.opp) & cell)) return 0;
+    return Flips<L>(rays_, bit, p.own, p.opp);
   }
 
   // One ply above the depth limit: the best Evaluate after any move.
@@ -427,10 +446,9 @@ class alignas(64) BitSearch {
   }
 
   // Two plies above the depth limit: children made one at a time in the
-  // order of the tiers, so a cut-off spares the rest.
-  int NearLeaves(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta) {
-    int best = -Infinity - 1;
-    bool first = true;
+  // order of the tiers, so a cut-off spares the rest. best is the value of
+  // the child searched already unless first (moves then leaves it out).
+  int NearLeaves(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta, int best, bool first) {
     // True once the child at bit ends the search of this node.
     auto cuts = [&](int bit) {
       Pos child = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp));
@@ -453,11 +471,6 @@ class alignas(64) BitSearch {
       }
       return false;
     };
-    // The move that last cut off here is tried first.
-    if (nearLeavesKiller_ >= 0 && (moves & BitAt<L>(nearLeavesKiller_))) {
-      if (cuts(nearLeavesKiller_)) return stopped_ ? 0 : best;
-      moves &= ~BitAt<L>(nearLeavesKiller_);
-    }
     for (Bits tier : order_.tiers)
       for (Bits some = moves & tier; some; some &= some - 1)
         if (cuts(LowestBit(some))) return stopped_ ? 0 : best;
