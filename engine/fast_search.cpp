@@ -353,10 +353,17 @@ class alignas(64) BitSearch {
   int Node(const Pos& p, int depth, bool byPass, int alpha, int beta) {
     ++nodes;
     if (StopRequested()) return 0;
-    if (depth == 1 && KillerCuts(p, beta)) return killerValue_;
-    // Two plies above the leaves the last cut-off move is searched first,
-    // before all moves are found: often they are not needed.
+    // One and two plies above the leaves the move that last cut off there is
+    // tried first, before all moves are found: often they are not needed.
     int best = -Infinity - 1, tried = -1;
+    if (depth == 1 && frontierKiller_ >= 0) {
+      Bits flips = LegalFlips(p, frontierKiller_);
+      if (flips != 0) {
+        tried = frontierKiller_;
+        best = p.Play(w_, tried, flips).EvaluateForMover();
+        if (best >= beta) return best;
+      }
+    }
     if (depth == 2 && nearLeavesKiller_ >= 0) {
       Bits flips = LegalFlips(p, nearLeavesKiller_);
       if (flips != 0) {
@@ -374,20 +381,10 @@ class alignas(64) BitSearch {
       if (byPass || depth == 1) return FinalScoreBits<L>(p.own, p.opp);
       return -Node(p.Passed(), depth - 1, true, -beta, -alpha);
     }
-    if (depth == 1) return Frontier(p, set, moves, alpha, beta);
-    if (depth == 2) return NearLeaves(p, set, tried < 0 ? moves : moves & ~BitAt<L>(tried), alpha, beta, best, tried < 0);
+    if (tried >= 0) moves &= ~BitAt<L>(tried);
+    if (depth == 1) return Frontier(p, set, moves, alpha, beta, best);
+    if (depth == 2) return NearLeaves(p, set, moves, alpha, beta, best, tried < 0);
     return Interior(p, set, moves, depth, alpha, beta);
-  }
-
-  // One ply above the depth limit, before the moves are found: whether the
-  // move that last beat beta here is legal and does so again (its value is
-  // then in killerValue_). Frontier would try it first and return that value.
-  bool KillerCuts(const Pos& p, int beta) {
-    if (frontierKiller_ < 0) return false;
-    Bits flips = LegalFlips(p, frontierKiller_);
-    if (flips == 0) return false;
-    killerValue_ = p.Play(w_, frontierKiller_, flips).EvaluateForMover();
-    return killerValue_ >= beta;
   }
 
   // The discs the side to move turns by a move at bit; none when the move is
@@ -399,14 +396,9 @@ class alignas(64) BitSearch {
   }
 
   // One ply above the depth limit: the best Evaluate after any move.
-  int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta) {
-    // The move that last beat beta here often does so again.
-    int best = -Infinity - 1;
-    if (frontierKiller_ >= 0 && (moves & BitAt<L>(frontierKiller_))) {
-      best = p.Play(w_, frontierKiller_, FlipsOf<L>(rays_, set, frontierKiller_, p.opp)).EvaluateForMover();
-      if (best >= beta) return best;
-      moves &= ~BitAt<L>(frontierKiller_);
-    }
+  // best: the value of the move tried already and left out of moves, or
+  // -Infinity - 1 when none was.
+  int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta, int best) {
     int gain = -1;  // twice the weight of every disc that may turn, once needed
     for (int t = 0; t < 4; ++t) {
       Bits some = moves & order_.tiers[t];
@@ -557,7 +549,6 @@ class alignas(64) BitSearch {
   bool stopped_ = false;
   Team* team_ = nullptr;  // while leading a helper
   int frontierKiller_ = -1;
-  int killerValue_ = 0;
   int nearLeavesKiller_ = -1;
 };
 
