@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "bit_eval.h"
@@ -167,19 +168,24 @@ class alignas(64) BitSearch {
     Split share;
     share.count = Order(root, set, moves, table_.Find(own, opp, e) ? e.move : -1, share.children, true);
     share.depth = depth;
+    Team team;
+    std::thread second;
     if (helper != nullptr) {
-      Team team;
-      team_ = &team;
-      std::thread second([&] { helper->Help(team); });
-      Lead(share);
+      try {
+        second = std::thread([&] { helper->Help(team); });
+        team_ = &team;
+      } catch (const std::system_error&) {
+        // No thread to be had: this one searches alone.
+      }
+    }
+    Lead(share);
+    if (second.joinable()) {
       team.Finish();
       second.join();
       team_ = nullptr;
       nodes += helper->nodes;
       helper->nodes = 0;
       if (helper->stopped_) stopped_ = true;
-    } else {
-      Lead(share);
     }
     if (stopped_) return 0;
     int best = share.best, bestBit = share.bestBit;

@@ -174,17 +174,20 @@ TEST(TransTableThreads, FindNeverSeesAMixOfTwoStores) {
   constexpr int Keys = 48;
   auto own = [](int k) { return (Bits128{0x9E3779B97F4A7C15ULL * (k + 1)} << 64) | Bits128(k + 1); };
   auto opp = [](int k) { return ~(Bits128{0xC2B2AE3D27D4EB4FULL * (k + 1)} << 61) ^ Bits128(k); };
-  std::atomic<bool> done{false};
+  std::atomic<bool> reading{false}, done{false};
   auto writer = [&](int first) {
+    while (!reading.load()) std::this_thread::yield();
     for (int round = 0; round < 100000; ++round) {
       int k = (first + round * 7) % Keys;
       table.Store(own(k), opp(k), k % 30, 100 * k, 100 * k + 50, k);
     }
   };
-  std::thread a(writer, 0), b(writer, 5);
   int found = 0, mixed = 0;
   std::thread reader([&] {
-    for (int round = 0; !done.load(); ++round) {
+    reading = true;
+    // On until the writers are done, then once more over every key.
+    for (int round = 0, last = -1; last < 0 || round < last; ++round) {
+      if (last < 0 && done.load()) last = round + Keys;
       int k = round % Keys;
       if (TransEntry e; table.Find(own(k), opp(k), e)) {
         ++found;
@@ -192,6 +195,7 @@ TEST(TransTableThreads, FindNeverSeesAMixOfTwoStores) {
       }
     }
   });
+  std::thread a(writer, 0), b(writer, 5);
   a.join();
   b.join();
   done = true;
