@@ -115,6 +115,5 @@ void TAboutBox::paintEvent(QPaintEvent*) {
 void TAboutBox::mousePressEvent(QMouseEvent*) { IntrosImageClick(); }
 
 void TAboutBox::keyPressEvent(QKeyEvent* e) {
-  const int key = e->key();
-  if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) IntrosImageClick();
+  if (IsCloseKey(e)) IntrosImageClick();
 }

@@ -61,12 +61,9 @@ void TRulersDlg::resizeEvent(QResizeEvent* e) {
 
 // Esc or Enter in the text or on the button closes the window.
 bool TRulersDlg::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
-      accept();
-      return true;
-    }
+  if (IsCloseKey(e)) {
+    accept();
+    return true;
   }
   return QDialog::eventFilter(watched, e);
 }

@@ -162,8 +162,7 @@ bool TSideDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TSideDlg::ControlKeyDown(const QKeyEvent* event) {
-  const int key = event->key();
-  if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  if (!IsCloseKey(event)) return false;
   close();
   return true;
 }

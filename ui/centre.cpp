@@ -1,8 +1,15 @@
 #include "centre.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QWidget>
+
+bool IsCloseKey(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent*>(event)->key();
+  return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 void CentreOver(QWidget* dialog, const QWidget* mainWindow) {
   const QRect main = mainWindow->frameGeometry();

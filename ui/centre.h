@@ -7,6 +7,12 @@
 
 class QWidget;
 
+class QEvent;
+
+// Whether the event is a press of Esc or Enter, the keys that close the
+// program's dialogs from any of their controls.
+bool IsCloseKey(const QEvent* event);
+
 // Places the dialog centred over the main window, on frame geometry:
 // left = main left + (main width - dialog width) / 2, the same for the top,
 // the division rounding toward zero.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "centre.h"
 #include "resource_stream.h"
 
 TFinalDlg::TFinalDlg(QWidget* parent) : QDialog(parent) {
@@ -27,7 +28,7 @@ TFinalDlg::TFinalDlg(QWidget* parent) : QDialog(parent) {
   BitBtn1 = new QPushButton("Дальше...", this);
   BitBtn1->setGeometry(94, 58, 109, 31);
   BitBtn1->setCursor(Qt::PointingHandCursor);
-  if (ResourceExists("BUTTON_NEXT")) BitBtn1->setIcon(QIcon(":/res/BUTTON_NEXT"));
+  BitBtn1->setIcon(ButtonGlyph("BUTTON_NEXT"));
   BitBtn1->setDefault(true);
   BitBtn1->installEventFilter(this);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
@@ -35,12 +36,9 @@ TFinalDlg::TFinalDlg(QWidget* parent) : QDialog(parent) {
 
 // Esc or Enter on the button closes the dialog.
 bool TFinalDlg::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
-      accept();
-      return true;
-    }
+  if (IsCloseKey(e)) {
+    accept();
+    return true;
   }
   return QDialog::eventFilter(watched, e);
 }

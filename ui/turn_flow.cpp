@@ -7,6 +7,7 @@
 
 #include "app_state.h"
 #include "board_view.h"
+#include "centre.h"
 #include "final_dlg.h"
 #include "kantari_form.h"
 #include "record.h"
@@ -72,11 +73,7 @@ void TKantariForm::ShowResult(int kind, int a, int b) {
 // Centres a dialog over the main window and shows it modally unless it is open.
 static void ShowCentredOnce(QDialog* dialog, const QWidget* main) {
   if (dialog->isVisible()) return;
-  dialog->adjustSize();
-  const QRect outer = main->frameGeometry();
-  const QSize size = dialog->frameGeometry().size();
-  dialog->move(outer.left() + (outer.width() - size.width()) / 2,
-               outer.top() + (outer.height() - size.height()) / 2);
+  CentreOver(dialog, main);
   dialog->exec();
 }
 
