@@ -244,15 +244,6 @@ struct SelfPlayRandom {
   int Below(int n) { return static_cast<int>(engine() % static_cast<std::uint64_t>(n)); }
 };
 
-std::vector<int> LegalMovesOf(const Board& board, int size, int side) {
-  const BoardGeometry& g = GeometryFor(size);
-  std::vector<int> moves;
-  for (int x = 0; x < g.size; ++x)
-    for (int y = 0; y < g.size; ++y)
-      if (IsLegalOn(g, board, CellIndex(g, x, y), side, 5 - side)) moves.push_back(CellIndex(g, x, y));
-  return moves;
-}
-
 // Plays one game with each side at its own level, some moves at random, and
 // returns the position (with a move to make) reached after `sampleAt` discs.
 bool PlayAndSample(int size, SelfPlayRandom& random, int sampleAt, Board& sample, int& sampleSide) {
@@ -261,7 +252,7 @@ bool PlayAndSample(int size, SelfPlayRandom& random, int sampleAt, Board& sample
   int levels[4] = {0, 0, 1 + random.Below(5), 1 + random.Below(5)};
   int side = Light;
   for (int passes = 0; passes < 2;) {
-    std::vector<int> moves = LegalMovesOf(board, size, side);
+    std::vector<int> moves = LegalMoves(board, size, side);
     if (moves.empty()) {
       ++passes;
       side = 5 - side;

@@ -68,6 +68,15 @@ void ApplyMoveOn(const BoardGeometry& g, Board& board, int index, int mover, int
   board[index] = static_cast<std::uint8_t>(mover);
 }
 
+std::vector<int> LegalMoves(const Board& board, int boardSize, int side) {
+  const BoardGeometry& g = GeometryFor(boardSize);
+  std::vector<int> moves;
+  for (int x = 0; x < g.size; ++x)
+    for (int y = 0; y < g.size; ++y)
+      if (IsLegalOn(g, board, CellIndex(g, x, y), side, 5 - side)) moves.push_back(CellIndex(g, x, y));
+  return moves;
+}
+
 Board StartBoard(int boardSize) {
   const BoardGeometry& g = GeometryFor(boardSize);
   Board b{};

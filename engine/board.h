@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 // Cell codes of the mailbox.
 enum : std::uint8_t { OffBoard = 0, Empty = 1, Light = 2, Dark = 3 };
@@ -85,6 +86,8 @@ PositionSurvey SurveyBoard(const Board& board, int boardSize);
 // Rules for a given geometry, usable on any board.
 bool IsLegalOn(const BoardGeometry& g, const Board& board, int index, int mover, int opponent);
 void ApplyMoveOn(const BoardGeometry& g, Board& board, int index, int mover, int opponent);
+// Every legal move of side, in ascending board index (column by column).
+std::vector<int> LegalMoves(const Board& board, int boardSize, int side);
 // The starting position of a board size.
 Board StartBoard(int boardSize);
 

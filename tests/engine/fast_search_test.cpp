@@ -36,15 +36,6 @@ struct Lcg {
   }
 };
 
-std::vector<int> LegalIndices(const Board& board, int size, int side) {
-  const BoardGeometry& g = GeometryFor(size);
-  std::vector<int> moves;
-  for (int x = 0; x < g.size; ++x)
-    for (int y = 0; y < g.size; ++y)
-      if (IsLegalOn(g, board, CellIndex(g, x, y), side, 5 - side)) moves.push_back(CellIndex(g, x, y));
-  return moves;
-}
-
 // Every position of `games` random games, each with the side to move: the
 // positions where that side must pass and the final ones included.
 std::vector<Sample> RandomGamePositions(int size, std::uint64_t seed, int games) {
@@ -54,7 +45,7 @@ std::vector<Sample> RandomGamePositions(int size, std::uint64_t seed, int games)
     Board board = StartBoard(size);
     int side = Light;
     for (int passes = 0; passes < 2;) {
-      std::vector<int> moves = LegalIndices(board, size, side);
+      std::vector<int> moves = LegalMoves(board, size, side);
       samples.push_back({board, side, moves.empty()});
       if (moves.empty()) {
         ++passes;
@@ -226,7 +217,7 @@ TEST_P(FastSearchCancel, TerminateEndsDeepSearch) {
   EXPECT_FALSE(SearchRunning.load());
   EXPECT_LT(waited, std::chrono::milliseconds(250));
   // Whatever it holds is no move or a move of the start position.
-  std::vector<int> legal = LegalIndices(StartBoard(10), 10, Light);
+  std::vector<int> legal = LegalMoves(StartBoard(10), 10, Light);
   EXPECT_TRUE(BestMoves[0] == NoMove || std::find(legal.begin(), legal.end(), BestMoves[0]) != legal.end());
 }
 

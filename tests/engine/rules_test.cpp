@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<int> LegalMoves(const Board& b, int size, int side) {
+std::vector<int> LegalMovesInSearchOrder(const Board& b, int size, int side) {
   const BoardGeometry& g = GeometryFor(size);
   std::vector<int> moves;
   auto collect = [&](const auto& order) {
@@ -28,7 +28,7 @@ class OpeningMoves : public testing::TestWithParam<OpeningCase> {};
 TEST_P(OpeningMoves, AreTheFourCentralCaptures) {
   const OpeningCase& c = GetParam();
   StartGame(c.size);
-  EXPECT_EQ(LegalMoves(BoardStack[0], c.size, c.side), c.moves);
+  EXPECT_EQ(LegalMovesInSearchOrder(BoardStack[0], c.size, c.side), c.moves);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSizes, OpeningMoves,

@@ -30,9 +30,7 @@ Board RandomPosition(int size, int plies, std::mt19937& rng, int& side) {
   Board b = StartBoard(size);
   side = Light;
   for (int p = 0; p < plies; ++p) {
-    std::vector<int> moves;
-    for (int i = 0; i < BoardBytes; ++i)
-      if (b[i] == Empty && IsLegalOn(g, b, i, side, 5 - side)) moves.push_back(i);
+    const std::vector<int> moves = LegalMoves(b, size, side);
     if (moves.empty()) {
       side = 5 - side;
       continue;
