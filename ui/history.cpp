@@ -30,7 +30,7 @@ void TKantariForm::UpdateHistoryItems() {
 
 void TKantariForm::RefreshStatus() {
   const PositionSurvey s = SurveyPosition();
-  Panel[1]->setText(QString("Светлые %1 : Тёмные %2").arg(s.lightDiscs).arg(s.darkDiscs));
+  ShowDiscCounts(s);
   GameOver = !s.lightCanMove && !s.darkCanMove;
   if (GameOver) {
     Panel[0]->setText("Игра окончена");
@@ -39,7 +39,7 @@ void TKantariForm::RefreshStatus() {
   }
   if (!s.lightCanMove && SideToMove == Light) SideToMove = Dark;
   if (!s.darkCanMove && SideToMove == Dark) SideToMove = Light;
-  Panel[0]->setText(SideToMove == Dark ? "Ходят тёмные" : "Ходят светлые");
+  ShowSideToMove();
   Browsing = true;
 }
 

@@ -123,6 +123,9 @@ void TKantariForm::CreateMenu() {
   RulersItem = AddItem(HelpMenu, "О &игре...", "Правила игры \"Кантари\"", Qt::Key_F1, 4);
   HelpMenu->addSeparator();
   AboutItem = AddItem(HelpMenu, "&О программе", "Информация о программе", QKeySequence(), 5);
+  // Both open once the program hands over their windows (SetDialogs).
+  RulersItem->setEnabled(false);
+  AboutItem->setEnabled(false);
 
   connect(NewGameItem, &QAction::triggered, this, &TKantariForm::NewGameItemClick);
   connect(HintItem, &QAction::triggered, this, &TKantariForm::HintItemClick);
@@ -199,16 +202,12 @@ void TKantariForm::FormCreate() {
   // Network play is not available in this build: the menu stays disabled,
   // as it does when listening for calls cannot start.
   NetMenu->setEnabled(false);
-  // The rules window and the about box come with the other windows.
-  RulersItem->setEnabled(rulersDlg_ != nullptr);
-  AboutItem->setEnabled(aboutBox_ != nullptr);
   SetCellGeometry();
   LoadBorders();
   LoadFrameSet(DiscStyle, BoardSize == 10);
   SetClientSize();
   AllocWorkSurface(BoardSize * CellSize + 40, BoardSize * CellSize + 40);
   LastFrame = DiscStyle == 1 ? 14 : 19;
-  SetPanelWidths();
   HintShown = false;
   NetGameRunning = false;
   Browsing = false;

@@ -100,6 +100,9 @@ class TKantariForm : public QMainWindow {
   void ComputerMove();
   int RunSearch();
   void UpdateMoveCounter();
+  // Panel 1: the disc counts; panel 0: the side to move.
+  void ShowDiscCounts(const PositionSurvey& survey);
+  void ShowSideToMove();
   void ShowResult(int kind, int a, int b);
   void NewGameItemClick();
   // Stops a running search and waits for it; its move will not be played.

@@ -20,13 +20,13 @@ namespace {
 // The running search's owner: kept until the thread has been joined.
 std::unique_ptr<TMyThread> SearchThread;
 
-QString CountText(const PositionSurvey& s) {
-  return QString("Светлые %1 : Тёмные %2").arg(s.lightDiscs).arg(s.darkDiscs);
+}  // namespace
+
+void TKantariForm::ShowDiscCounts(const PositionSurvey& s) {
+  Panel[1]->setText(QString("Светлые %1 : Тёмные %2").arg(s.lightDiscs).arg(s.darkDiscs));
 }
 
-QString SideText() { return SideToMove == Dark ? "Ходят тёмные" : "Ходят светлые"; }
-
-}  // namespace
+void TKantariForm::ShowSideToMove() { Panel[0]->setText(SideToMove == Dark ? "Ходят тёмные" : "Ходят светлые"); }
 
 void TKantariForm::SnapshotBoard() { MoveSnapshot = BoardStack[0]; }
 
@@ -81,7 +81,7 @@ void TKantariForm::AfterMove() {
   DrawBoard();
   RepaintNow();
   const PositionSurvey s = SurveyPosition();
-  Panel[1]->setText(CountText(s));
+  ShowDiscCounts(s);
   SideToMove = Opponent();
   if (!s.lightCanMove && !s.darkCanMove) {
     Panel[0]->setText("Игра окончена");
@@ -102,7 +102,7 @@ void TKantariForm::AfterMove() {
     ShowResult(4, 0, 0);
     ShowCentredOnce(FinalDlg(), this);
   }
-  Panel[0]->setText(SideText());
+  ShowSideToMove();
   statusBar()->repaint();
   ComputerMove();
   if (NetGameRunning) Board->setCursor(SideToMove == ComputerSide ? Qt::ArrowCursor : Qt::WaitCursor);
