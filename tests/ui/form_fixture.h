@@ -77,6 +77,9 @@ class FormTest : public testing::Test {
   }
   void TearDown() override {
     form.reset();
+    // Pointer moves the window system still holds belong to this test; left
+    // queued, they would reach the next test's window.
+    QCoreApplication::processEvents();
     SetWavePlayer(nullptr);
     QFile::remove(SettingsFilePath());
     FlipFramePeriod = 55;

@@ -176,6 +176,7 @@ TEST_F(FormTest, KeysMoveThePointerToCellCentresAndEnterPlays) {
 TEST_F(FormTest, HintPutsThePointerIntoTheSuggestedCell) {
   Open("brdim=10\nanief=no\n");
   form->HintItemClick();
+  QCoreApplication::processEvents();  // the pointer move the hint caused arrives
   const int x = (54 - 13) / 12, y = (54 - 13) % 12;  // the first opening move on 10x10
   EXPECT_EQ(form->Board->mapFromGlobal(QCursor::pos()), QPoint(20 + x * 49 + 25, 20 + y * 49 + 25));
   EXPECT_EQ(sounds.Count("SOUND_HINTM") + sounds.Count("SOUND_HINTA"), 1);
