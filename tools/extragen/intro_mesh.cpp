@@ -299,6 +299,29 @@ void Normalise(LoadedMesh& mesh) {
 float SinOf(int step) { return float(std::sin(step * kPi / 1024)); }
 float CosOf(int step) { return float(std::cos(step * kPi / 1024)); }
 
+// The model's vertices on the screen at turn angle az, as the intro projects
+// them: x and y before the 350 scale, and each vertex's depth.
+struct ProjectedVertices {
+  std::vector<float> px, py, depth;
+};
+
+void ProjectVertices(const LoadedMesh& mesh, int az, ProjectedVertices& out) {
+  const float c1 = CosOf(1536), s1 = SinOf(1536), c2 = CosOf(kTiltSteps), s2 = SinOf(kTiltSteps);
+  const float c3 = CosOf(az), s3 = SinOf(az);
+  const size_t nv = mesh.vertices.size();
+  out.px.resize(nv);
+  out.py.resize(nv);
+  out.depth.resize(nv);
+  for (size_t i = 0; i < nv; ++i) {
+    const auto& v = mesh.vertices[i];
+    const float t1 = c2 * v[0] - s2 * v[2], t3 = s2 * v[0] + c2 * v[2];
+    const float t2 = c3 * v[1] - s3 * t1;
+    out.depth[i] = c1 * t3 - s1 * t2 - 7;
+    out.px[i] = (c3 * t1 + s3 * v[1]) / out.depth[i];
+    out.py[i] = (s1 * t3 + c1 * t2) / out.depth[i];
+  }
+}
+
 }  // namespace
 
 bool ProjectIntroMesh(const QByteArray& data, int az, std::vector<DrawnFace>& faces, QString& error) {
@@ -306,18 +329,11 @@ bool ProjectIntroMesh(const QByteArray& data, int az, std::vector<DrawnFace>& fa
   MeshReport report;
   if (!LoadMesh(data, mesh, report, error)) return false;
   Normalise(mesh);
-  const float c1 = CosOf(1536), s1 = SinOf(1536), c2 = CosOf(kTiltSteps), s2 = SinOf(kTiltSteps);
-  const float c3 = CosOf(az), s3 = SinOf(az);
-  const size_t nv = mesh.vertices.size();
-  std::vector<float> px(nv), py(nv), depth(nv);
-  for (size_t i = 0; i < nv; ++i) {
-    const auto& v = mesh.vertices[i];
-    const float t1 = c2 * v[0] - s2 * v[2], t3 = s2 * v[0] + c2 * v[2];
-    const float t2 = c3 * v[1] - s3 * t1;
-    depth[i] = c1 * t3 - s1 * t2 - 7;
-    px[i] = (c3 * t1 + s3 * v[1]) / depth[i];
-    py[i] = (s1 * t3 + c1 * t2) / depth[i];
-  }
+  ProjectedVertices projected;
+  ProjectVertices(mesh, az, projected);
+  const auto& px = projected.px;
+  const auto& py = projected.py;
+  const auto& depth = projected.depth;
   faces.clear();
   for (size_t f = 0; f < mesh.faces.size(); ++f) {
     const auto& fc = mesh.faces[f];
@@ -341,22 +357,17 @@ bool MeasureIntroMesh(const QByteArray& data, MeshReport& report, QString& error
   LoadedMesh mesh;
   if (!LoadMesh(data, mesh, report, error)) return false;
   Normalise(mesh);
-  const float c1 = CosOf(1536), s1 = SinOf(1536), c2 = CosOf(kTiltSteps), s2 = SinOf(kTiltSteps);
   report.minColumn = report.minLine = 1 << 30;
   report.maxColumn = report.maxLine = -(1 << 30);
   long front = 0, drawn = 0;
-  const size_t nv = mesh.vertices.size();
-  std::vector<float> px(nv), py(nv), depth(nv);
+  ProjectedVertices projected;
+  const auto& px = projected.px;
+  const auto& py = projected.py;
+  const auto& depth = projected.depth;
   std::vector<double> groupDepth;
   for (int az = 0; az < 2048; ++az) {
-    const float c3 = CosOf(az), s3 = SinOf(az);
-    for (size_t i = 0; i < nv; ++i) {
-      const auto& v = mesh.vertices[i];
-      const float t1 = c2 * v[0] - s2 * v[2], t3 = s2 * v[0] + c2 * v[2];
-      const float t2 = c3 * v[1] - s3 * t1;
-      depth[i] = c1 * t3 - s1 * t2 - 7;
-      px[i] = (c3 * t1 + s3 * v[1]) / depth[i];
-      py[i] = (s1 * t3 + c1 * t2) / depth[i];
+    ProjectVertices(mesh, az, projected);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
       const int col = int(std::nearbyint(px[i] * 350 + 190)), line = int(std::nearbyint(py[i] * 350 + 130));
       report.minColumn = std::min(report.minColumn, col), report.maxColumn = std::max(report.maxColumn, col);
       report.minLine = std::min(report.minLine, line), report.maxLine = std::max(report.maxLine, line);
