@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Whatever the other lines hold, a written value reads back as it was written.
 TEST_F(IniFile, WrittenValuesReadBackAfterOtherLinesChange) {
-  for (const QString value : {QStringLiteral("Рџ"), QStringLiteral("Привет"), QStringLiteral("plain")}) {
+  for (const QString& value : {QStringLiteral("Рџ"), QStringLiteral("Привет"), QStringLiteral("plain")}) {
     Put("[a]\r\ns=\xcf\r\n");
     ASSERT_TRUE(WritePrivateProfileString("a", "k", value, path));
     ASSERT_TRUE(WritePrivateProfileString("a", "s", "x", path));
