@@ -1,5 +1,6 @@
 #include "screen_cursor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 void SetScreenCursor(ScreenCursor shape) {
