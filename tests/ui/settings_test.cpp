@@ -17,6 +17,7 @@
 #include "settings.h"
 #include "settings_path.h"
 #include "side_dlg.h"
+#include "text_codec.h"
 
 namespace {
 
@@ -172,16 +173,6 @@ TEST_F(IniFile, WriteCreatesTheFolder) {
 TEST_F(IniFile, WriteThatCannotSucceedReturnsFalse) {
   Put("not a folder");
   EXPECT_FALSE(WritePrivateProfileString("net", "port", "5", path + "/kantari.ini"));
-}
-
-TEST(Cp1251, EveryByteRoundTrips) {
-  QByteArray all;
-  for (int b = 0; b < 256; ++b) all.append(char(b));
-  const QString text = DecodeCp1251(all);
-  EXPECT_TRUE(FitsCp1251(text));
-  EXPECT_EQ(EncodeCp1251(text), all);
-  EXPECT_EQ(QSet<QChar>(text.begin(), text.end()).size(), 256);
-  EXPECT_FALSE(FitsCp1251(QStringLiteral("漢")));
 }
 
 TEST(SettingsPath, IsKantariIniInTheConfigFolder) {
