@@ -160,7 +160,7 @@ TEST_F(IniFile, WrittenValuesReadBackAfterOtherLinesChange) {
     ASSERT_TRUE(WritePrivateProfileString("a", "k", value, path));
     ASSERT_TRUE(WritePrivateProfileString("a", "s", "x", path));
     EXPECT_EQ(GetPrivateProfileString("a", "k", "", 40, path), value);
-    EXPECT_EQ(Bytes(), "[a]\r\ns=x\r\nk=" + EncodeCp1251(value) + "\r\n");
+    EXPECT_EQ(Bytes(), "[a]\r\ns=x\r\nk=" + ToWindows1251(value) + "\r\n");
   }
 }
 
