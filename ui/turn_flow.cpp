@@ -1,6 +1,7 @@
 // The referee between moves: the move sequence, passes and the end of the
 // game, the computer's move and the local new game.
 #include <QAction>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QStatusBar>
@@ -53,11 +54,20 @@ void TKantariForm::AnimateMove() {
   DrawBoard();
   RepaintNow();
   int frame = 0;
-  PlayFlipFrames(Look(), AnimCodes, [this, &frame](const SurfaceRect& r) {
-    ShowWorkRect(r);
-    if (FrameShownHook) FrameShownHook(frame);
-    ++frame;
-  });
+  // Between frames the window still repaints what the window system uncovers
+  // (the work surface holds the whole board); clicks, keys and the peer's
+  // messages wait until the move is shown.
+  const auto paintUncovered = [] {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+  };
+  PlayFlipFrames(
+      Look(), AnimCodes,
+      [this, &frame](const SurfaceRect& r) {
+        ShowWorkRect(r);
+        if (FrameShownHook) FrameShownHook(frame);
+        ++frame;
+      },
+      paintUncovered);
   BoardStack[0] = after;
 }
 
