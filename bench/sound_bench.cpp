@@ -16,7 +16,6 @@
 #include "sound_effects.h"
 #include "sound_server.h"
 #include "unpacker.h"
-#include "wave_image.h"
 
 namespace {
 
@@ -24,33 +23,16 @@ using namespace std::chrono_literals;
 
 double Ms(SoundClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Spins without handling events, as the flip animation does.
-void BusyFor(SoundClock::duration d) {
-  const auto until = SoundClock::now() + d;
-  while (SoundClock::now() < until) {
-  }
-}
-
 // Handles events for a while, as the window does between moves.
 void IdleFor(SoundClock::duration d) {
   const auto until = SoundClock::now() + d;
   while (SoundClock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// How long the wave image of the named sound is silent at its start.
-SoundClock::duration LeadingSilence(const std::string& name) {
-  WaveImage wave;
-  ParseWave(UnpackResourceAlloc(name), wave);
-  const auto* s = reinterpret_cast<const unsigned char*>(wave.samples.constData());
-  qsizetype i = 0;
-  while (i < wave.samples.size() && s[i] == 0x80) ++i;
-  return std::chrono::microseconds(wave.format.durationForBytes(qint32(i)));
-}
-
 // Delays in ms of the given number of plays of one sound.
 std::vector<double> Delays(SinkRecorder& recorder, const std::string& name, int plays) {
   std::vector<double> delays;
-  const auto silence = LeadingSilence(name);
+  const auto silence = LeadingSilence(UnpackResourceAlloc(name));
   for (int i = 0; i < plays; ++i) {
     const auto call = SoundClock::now();
     PlaySoundEffect(name);
@@ -58,7 +40,7 @@ std::vector<double> Delays(SinkRecorder& recorder, const std::string& name, int 
     IdleFor(1200ms);
     StopSoundEffect();
     IdleFor(300ms);
-    if (auto heard = recorder.FirstSoundAfter(call, 128)) delays.push_back(Ms(*heard - call - silence));
+    if (auto heard = recorder.FirstSoundAfter(call, Audible)) delays.push_back(Ms(*heard - call - silence));
     else std::printf("%s: play %d not heard\n", name.c_str(), i + 1);
   }
   return delays;

@@ -5,12 +5,35 @@
 #include <cstdlib>
 #include <sys/prctl.h>
 
+#include "wave_image.h"
+
 namespace {
 
 // The server goes when the process that started it goes, however it ends.
 void EndWithParent() { prctl(PR_SET_PDEATHSIG, SIGTERM); }
 
 }  // namespace
+
+void BusyFor(SoundClock::duration d) {
+  const auto until = SoundClock::now() + d;
+  while (SoundClock::now() < until) {
+  }
+}
+
+SoundClock::duration LeadingSilence(const std::vector<std::uint8_t>& image) {
+  WaveImage wave;
+  if (!ParseWave(image, wave)) return {};
+  const int silence = wave.format.sampleFormat() == QAudioFormat::UInt8 ? 0x80 : 0;
+  const int step = wave.format.sampleFormat() == QAudioFormat::UInt8 ? 1 : 256;
+  const int bytes = wave.format.bytesPerSample();
+  qsizetype i = 0;
+  for (; i + bytes <= wave.samples.size(); i += bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(wave.samples.constData() + i);
+    const int value = bytes == 1 ? p[0] : std::int16_t(p[0] | p[1] << 8);
+    if (std::abs(value - silence) >= 2 * step) break;
+  }
+  return std::chrono::microseconds(wave.format.durationForBytes(qint32(i)));
+}
 
 SoundServer::~SoundServer() {
   if (daemon_.state() == QProcess::NotRunning) return;

@@ -16,6 +16,16 @@
 
 using SoundClock = std::chrono::steady_clock;
 
+// Two steps of an 8-bit wave image, as the 16-bit recording holds them: the
+// program's sounds pass this level within their first milliseconds, the
+// null sink's silence is 0.
+constexpr int Audible = 512;
+
+// Spins without handling events, as the flip animation does.
+void BusyFor(SoundClock::duration d);
+// How long a wave image stays within one step of silence at its start.
+SoundClock::duration LeadingSilence(const std::vector<std::uint8_t>& image);
+
 class SoundServer {
  public:
   ~SoundServer();

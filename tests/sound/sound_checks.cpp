@@ -1,8 +1,6 @@
 #include "sound_checks.h"
 
 #include "sound_effects.h"
-#include "unpacker.h"
-#include "wave_image.h"
 
 SoundServer* SharedSoundServer(std::string& why) {
   static std::string error;
@@ -19,22 +17,7 @@ SoundServer* SharedSoundServer(std::string& why) {
   return server.get();
 }
 
-void BusyFor(SoundClock::duration d) {
-  const auto until = SoundClock::now() + d;
-  while (SoundClock::now() < until) {
-  }
-}
-
 double Ms(SoundClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-SoundClock::duration LeadingSilence(const std::string& name) {
-  WaveImage wave;
-  ParseWave(UnpackResourceAlloc(name), wave);
-  const auto* s = reinterpret_cast<const unsigned char*>(wave.samples.constData());
-  qsizetype i = 0;
-  while (i < wave.samples.size() && std::abs(s[i] - 0x80) < 2) ++i;
-  return std::chrono::microseconds(wave.format.durationForBytes(qint32(i)));
-}
 
 std::string SinkRecording::Start() {
   std::string why;

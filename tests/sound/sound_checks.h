@@ -12,19 +12,11 @@
 
 using namespace std::chrono_literals;
 
-// One step of an 8-bit wave image, as the 16-bit recording holds it: any
-// sound of the program reaches this level, the null sink's silence is 0.
-constexpr int Audible = 256;
-
 // The server every check of this program plays to, started at first use;
 // null (with why set) when it cannot start.
 SoundServer* SharedSoundServer(std::string& why);
 
-// Spins without handling events, as the flip animation does.
-void BusyFor(SoundClock::duration d);
 double Ms(SoundClock::duration d);
-// How long the named effect's wave image is quiet at its start.
-SoundClock::duration LeadingSilence(const std::string& name);
 
 // Skips the check with a message where no server can be started; otherwise
 // records the sink from the start of the check on.

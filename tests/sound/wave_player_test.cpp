@@ -5,6 +5,7 @@
 
 #include "sound_checks.h"
 #include "sound_effects.h"
+#include "unpacker.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST_F(SoundServerTest, FlipSoundStartsWhileTheCallerIsBusy) {
     BusyFor(1000ms);
     const auto heard = recorder().FirstSoundAfter(call, Audible);
     ASSERT_TRUE(heard) << "nothing reached the sink while the caller was busy";
-    EXPECT_LT(*heard - call - LeadingSilence(name), StartBound)
+    EXPECT_LT(*heard - call - LeadingSilence(UnpackResourceAlloc(name)), StartBound)
         << "started " << Ms(*heard - call) << " ms after the call";
     StopSoundEffect();
     QThread::msleep(300);
