@@ -30,10 +30,11 @@ inline int PopCount(Bits128 b) {
   return PopCount(static_cast<std::uint64_t>(b)) + PopCount(static_cast<std::uint64_t>(b >> 64));
 }
 
-inline int LowestBit(std::uint64_t b) { return std::countr_zero(b); }
+// Lowest set bit; b must not be 0 (the builtin lets the compiler rely on it).
+inline int LowestBit(std::uint64_t b) { return __builtin_ctzll(b); }
 inline int LowestBit(Bits128 b) {
   auto low = static_cast<std::uint64_t>(b);
-  return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(b >> 64));
+  return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(b >> 64));
 }
 
 // 8x8: 64 bits, eight per column. A line that steps from row to row would
@@ -138,10 +139,10 @@ inline MoveSet<L> LegalMovesByRay(typename L::Bits own, typename L::Bits opp) {
 }
 
 // Highest set bit; b must not be 0.
-inline int HighestBit(std::uint64_t b) { return 63 - std::countl_zero(b); }
+inline int HighestBit(std::uint64_t b) { return 63 - __builtin_clzll(b); }
 inline int HighestBit(Bits128 b) {
   auto high = static_cast<std::uint64_t>(b >> 64);
-  return high != 0 ? 127 - std::countl_zero(high) : 63 - std::countl_zero(static_cast<std::uint64_t>(b));
+  return high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<std::uint64_t>(b));
 }
 
 // For every cell and direction, the cells from there to the edge of the
@@ -166,27 +167,6 @@ struct Rays {
   }
 };
 
-// The opp discs turned by a disc of own placed on the cell bit: along each
-// ray, the discs before the first cell that is not opp's, if that cell is own's.
-template <class L>
-inline typename L::Bits Flips(const Rays<L>& rays, int bit, typename L::Bits own, typename L::Bits opp) {
-  using Bits = typename L::Bits;
-  const Bits* ray = rays.toward[bit];
-  Bits flips = 0;
-  for (int d = 0; d < 4; ++d) {
-    Bits stops = ray[d] & ~opp;
-    Bits first = stops & (Bits{0} - stops);
-    if (first & own) flips |= ray[d] & (first - 1);
-  }
-  for (int d = 4; d < 8; ++d) {
-    Bits stops = ray[d] & ~opp;
-    if (stops == 0) continue;
-    Bits first = Bits{1} << HighestBit(stops);
-    if (first & own) flips |= ray[d] & ~((first << 1) - 1);
-  }
-  return flips;
-}
-
 // Bit number of a board index and back.
 template <class L>
 inline int BitOfIndex(int index) {
@@ -204,24 +184,67 @@ inline typename L::Bits BitAt(int bit) {
   return typename L::Bits{1} << bit;
 }
 
+// What a move turns: the discs, and the sum over the lines it turns of a
+// table entry picked by the cell that closes each line (see LineGains).
+template <class L>
+struct Turned {
+  typename L::Bits discs = 0;
+  int gain = 0;
+};
+
+// The opp discs turned by a disc of own placed on the cell bit: along each
+// ray, the discs before the first cell that is not opp's, if that cell is own's.
+// lineGain: the table row of the cell bit, or null when no gain is wanted.
+template <class L>
+inline Turned<L> Flips(const Rays<L>& rays, int bit, typename L::Bits own, typename L::Bits opp,
+                       const std::int16_t* lineGain = nullptr) {
+  using Bits = typename L::Bits;
+  const Bits* ray = rays.toward[bit];
+  Turned<L> t;
+  for (int d = 0; d < 4; ++d) {
+    Bits stops = ray[d] & ~opp;
+    Bits first = stops & (Bits{0} - stops);
+    if (first & own) {
+      t.discs |= ray[d] & (first - 1);
+      if (lineGain) t.gain += lineGain[LowestBit(first)];
+    }
+  }
+  for (int d = 4; d < 8; ++d) {
+    Bits stops = ray[d] & ~opp;
+    if (stops == 0) continue;
+    int end = HighestBit(stops);
+    if (BitAt<L>(end) & own) {
+      t.discs |= ray[d] & ~rays.upTo[end];
+      if (lineGain) t.gain += lineGain[end];
+    }
+  }
+  return t;
+}
+
+
 // Flips for a legal move of the set: only the rays that the set says turn
 // a line are walked, and each of them ends on a disc of own.
 template <class L>
-inline typename L::Bits FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, typename L::Bits opp) {
+inline Turned<L> FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, typename L::Bits opp,
+                         const std::int16_t* lineGain = nullptr) {
   using Bits = typename L::Bits;
   const Bits* ray = rays.toward[bit];
-  Bits move = BitAt<L>(bit), flips = 0;
+  Bits move = BitAt<L>(bit);
+  Turned<L> t;
   for (int d = 0; d < 4; ++d) {
     if (!(moves.byRay[d] & move)) continue;
     Bits stops = ray[d] & ~opp;
-    flips |= ray[d] & ((stops & (Bits{0} - stops)) - 1);
+    Bits first = stops & (Bits{0} - stops);
+    t.discs |= ray[d] & (first - 1);
+    if (lineGain) t.gain += lineGain[LowestBit(first)];
   }
   for (int d = 4; d < 8; ++d) {
     if (!(moves.byRay[d] & move)) continue;
-    Bits stops = ray[d] & ~opp;
-    flips |= ray[d] & ~rays.upTo[HighestBit(stops)];
+    int end = HighestBit(ray[d] & ~opp);
+    t.discs |= ray[d] & ~rays.upTo[end];
+    if (lineGain) t.gain += lineGain[end];
   }
-  return flips;
+  return t;
 }
 
 // The discs of one colour of a mailbox board.

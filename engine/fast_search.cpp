@@ -77,26 +77,30 @@ MoveOrder<L> MakeMoveOrder(const std::array<int, N>& order, const BitWeights<L>&
 template <class L>
 struct Position {
   using Bits = typename L::Bits;
-  Bits own, opp;                  // discs of the side to move and of the other side
-  const std::int16_t* weights;    // the weight table for the state of the corners
-  int score;                      // own's weight sum minus opp's
+  Bits own, opp;  // discs of the side to move and of the other side
+  int state;      // of the corners, which picks the weights (see BitWeights)
+  int score;      // own's weight sum minus opp's
 
   static Position Make(const BitWeights<L>& w, Bits own, Bits opp) {
-    const std::int16_t* weights = w.For(own | opp);
-    return {own, opp, weights, WeightSum<L>(weights, own) - WeightSum<L>(weights, opp)};
+    int state = w.StateOf(own | opp);
+    const std::int16_t* weights = w.byState[state];
+    return {own, opp, state, WeightSum<L>(weights, own) - WeightSum<L>(weights, opp)};
   }
 
-  // The position after own plays the move at bit, turning flips; the
-  // opponent is then to move.
-  Position Play(const BitWeights<L>& w, int bit, Bits flips) const {
+  // Where the gains of the lines turned by a move at bit are looked up.
+  const std::int16_t* LineGains(const BitWeights<L>& w, int bit) const { return w.lineGain[state][bit]; }
+
+  // The position after own plays the move at bit, turning t (with the gain
+  // of LineGains); the opponent is then to move.
+  Position Play(const BitWeights<L>& w, int bit, const Turned<L>& t) const {
     Bits move = BitAt<L>(bit);
-    Bits mover = own | move | flips, rest = opp & ~flips;
+    Bits mover = own | move | t.discs, rest = opp & ~t.discs;
     if (move & w.corners) return Make(w, rest, mover);
-    return {rest, mover, weights, -(score + weights[bit] + 2 * WeightSum<L>(weights, flips))};
+    return {rest, mover, state, -(score + w.byState[state][bit] + t.gain)};
   }
 
   // The same discs with the other side to move.
-  Position Passed() const { return {opp, own, weights, -score}; }
+  Position Passed() const { return {opp, own, state, -score}; }
 
   // Evaluate for the side that moved into this position.
   int EvaluateForMover() const { return own == 0 ? 32000 : -score; }
@@ -130,7 +134,7 @@ class alignas(64) BitSearch {
       int bit = order_.bits[i];
       if (!(moves & BitAt<L>(bit))) continue;
       if (StopRequested()) return 0;
-      Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp));
+      Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp, root.LineGains(w_, bit)));
       int v;
       if (depth == 1) {
         ++nodes;
@@ -194,7 +198,7 @@ class alignas(64) BitSearch {
     for (int i = 0; i < order_.count && order_.bits[i] != bestBit; ++i) {
       int bit = order_.bits[i];
       if (!(moves & BitAt<L>(bit))) continue;
-      Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp));
+      Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp, root.LineGains(w_, bit)));
       int v = -Node(child, depth - 1, false, -best, -best + 1);
       if (stopped_) return 0;
       if (v >= best) {
@@ -363,16 +367,16 @@ class alignas(64) BitSearch {
     // tried first, before all moves are found: often they are not needed.
     int best = -Infinity - 1, tried = -1;
     if (depth == 1 && frontierKiller_ >= 0) {
-      Bits flips = LegalFlips(p, frontierKiller_);
-      if (flips != 0) {
+      Turned<L> flips = LegalFlips(p, frontierKiller_);
+      if (flips.discs != 0) {
         tried = frontierKiller_;
         best = p.Play(w_, tried, flips).EvaluateForMover();
         if (best >= beta) return best;
       }
     }
     if (depth == 2 && nearLeavesKiller_ >= 0) {
-      Bits flips = LegalFlips(p, nearLeavesKiller_);
-      if (flips != 0) {
+      Turned<L> flips = LegalFlips(p, nearLeavesKiller_);
+      if (flips.discs != 0) {
         tried = nearLeavesKiller_;
         best = -Node(p.Play(w_, tried, flips), 1, false, -beta, -alpha);
         if (stopped_) return 0;
@@ -395,10 +399,10 @@ class alignas(64) BitSearch {
 
   // The discs the side to move turns by a move at bit; none when the move is
   // not one the search makes.
-  Bits LegalFlips(const Pos& p, int bit) const {
+  Turned<L> LegalFlips(const Pos& p, int bit) const {
     Bits cell = BitAt<L>(bit);
-    if (!(order_.searchable & cell) || ((p.own | p.opp) & cell)) return 0;
-    return Flips<L>(rays_, bit, p.own, p.opp);
+    if (!(order_.searchable & cell) || ((p.own | p.opp) & cell)) return {};
+    return Flips<L>(rays_, bit, p.own, p.opp, p.LineGains(w_, bit));
   }
 
   // One ply above the depth limit: the best Evaluate after any move.
@@ -415,13 +419,12 @@ class alignas(64) BitSearch {
         // below alpha, that sum bounds the value. Not when a move may leave
         // the opponent without discs.
         if (gain < 0) gain = (p.opp & ~set.turnable) == 0 ? Infinity : 2 * TurnableGain(p, set);
-        int state = StateOf(p.weights);
-        int bound = p.score + order_.ceiling[state][t] + gain;
+        int bound = p.score + order_.ceiling[p.state][t] + gain;
         if (bound <= alpha) return std::max(best, bound);
       }
       for (; some; some &= some - 1) {
         int bit = LowestBit(some);
-        int v = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp)).EvaluateForMover();
+        int v = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit))).EvaluateForMover();
         if (v > best) {
           best = v;
           if (best >= beta) {
@@ -434,13 +437,9 @@ class alignas(64) BitSearch {
     return best;
   }
 
-  int StateOf(const std::int16_t* weights) const {
-    return static_cast<int>((weights - w_.byState[0]) / BitWeights<L>::Cells);
-  }
-
   // The weight of the turnable discs of positive weight.
   int TurnableGain(const Pos& p, const MoveSet<L>& set) const {
-    return WeightSum<L>(p.weights, set.turnable & order_.gaining[StateOf(p.weights)]);
+    return WeightSum<L>(w_.byState[p.state], set.turnable & order_.gaining[p.state]);
   }
 
   // Two plies above the depth limit: children made one at a time in the
@@ -449,7 +448,7 @@ class alignas(64) BitSearch {
   int NearLeaves(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta, int best, bool first) {
     // True once the child at bit ends the search of this node.
     auto cuts = [&](int bit) {
-      Pos child = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp));
+      Pos child = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit)));
       int v;
       if (first) {
         v = -Node(child, 1, false, -beta, -alpha);
@@ -531,7 +530,7 @@ class alignas(64) BitSearch {
     while (moves) {
       int bit = LowestBit(moves);
       moves &= moves - 1;
-      Child c{p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp)), bit, 0};
+      Child c{p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit))), bit, 0};
       if (bit == ttMove)
         c.score = 1 << 24;
       else
