@@ -218,7 +218,26 @@ class alignas(64) BitSearch {
   struct Child {
     Pos pos;
     int bit;
-    int score;
+    int score;  // rank among its siblings, best highest
+  };
+
+  // The children of a node, handed out best first: only as many are put in
+  // order as are searched.
+  struct Children {
+    Child made[L::Size * L::Size];
+    // Rank * 256 + 255 - place in made: no two alike, and of equal ranks the
+    // one made first is the greater.
+    std::int64_t keys[L::Size * L::Size];
+    int count = 0;
+
+    // The child searched i-th, once the first i are handed out: the best of the rest.
+    const Child& Pick(int i) {
+      int top = i;
+      for (int k = i + 1; k < count; ++k)
+        if (keys[k] > keys[top]) top = k;
+      std::swap(keys[i], keys[top]);
+      return made[255 - (keys[i] & 255)];
+    }
   };
 
   // A node on the first line of the tree (the first child of the first
@@ -485,65 +504,102 @@ class alignas(64) BitSearch {
         if (e.lower == e.upper) return e.lower;
       }
     }
-    Child children[L::Size * L::Size];
-    int count = Order(p, set, moves, ttMove, children, depth >= ReplyOrderDepth);
-    if (depth - 1 >= 3)
-      for (int i = 0; i < count; ++i) table_.Prefetch(children[i].pos.own, children[i].pos.opp);
-    if (depth >= EtcDepth)
-      // A child already known to refute beta ends the node before any search.
-      for (int i = 0; i < count; ++i) {
-        TransEntry e;
-        if (table_.Find(children[i].pos.own, children[i].pos.opp, e) && e.depth == depth - 1 && -e.upper >= beta) {
-          table_.Store(p.own, p.opp, depth, -e.upper, Infinity, children[i].bit);
-          return -e.upper;
-        }
-      }
     int alphaIn = alpha, best = -Infinity - 1, bestBit = -1;
-    for (int i = 0; i < count; ++i) {
-      const Child& c = children[i];
+    bool first = true;
+    // True once the child ends the search of this node.
+    auto cuts = [&](const Pos& child, int bit) {
       int v;
-      if (i == 0) {
-        v = -Node(c.pos, depth - 1, false, -beta, -alpha);
+      if (first) {
+        v = -Node(child, depth - 1, false, -beta, -alpha);
+        first = false;
       } else {
-        v = -Node(c.pos, depth - 1, false, -alpha - 1, -alpha);
-        if (v > alpha && v < beta) v = -Node(c.pos, depth - 1, false, -beta, -alpha);
+        v = -Node(child, depth - 1, false, -alpha - 1, -alpha);
+        if (v > alpha && v < beta) v = -Node(child, depth - 1, false, -beta, -alpha);
       }
-      if (stopped_) return 0;
+      if (stopped_) return true;
       if (v > best) {
         best = v;
-        bestBit = c.bit;
+        bestBit = bit;
         if (v > alpha) alpha = v;
-        if (alpha >= beta) break;
+      }
+      return alpha >= beta;
+    };
+    // Where no child is looked up ahead, the stored move, which Order puts
+    // first, is searched before the others are made: it often cuts.
+    if (depth < EtcDepth && ttMove >= 0 && (moves & BitAt<L>(ttMove))) {
+      moves &= ~BitAt<L>(ttMove);
+      if (cuts(p.Play(w_, ttMove, FlipsOf<L>(rays_, set, ttMove, p.opp, p.LineGains(w_, ttMove))), ttMove) ||
+          moves == 0)
+        return Settled(p, depth, alphaIn, beta, best, bestBit);
+    }
+    Children children;
+    Make(p, set, moves, ttMove, children, depth >= ReplyOrderDepth);
+    if (depth - 1 >= 3)
+      for (int k = 0; k < children.count; ++k) table_.Prefetch(children.made[k].pos.own, children.made[k].pos.opp);
+    if (depth >= EtcDepth) {
+      // A child already known to refute beta ends the node before any search
+      // (the first such in the order of search).
+      const Child* refuter = nullptr;
+      int value = 0;
+      for (int k = 0; k < children.count; ++k) {
+        const Child& c = children.made[k];
+        TransEntry e;
+        if ((refuter == nullptr || c.score > refuter->score) && table_.Find(c.pos.own, c.pos.opp, e) &&
+            e.depth == depth - 1 && -e.upper >= beta) {
+          refuter = &c;
+          value = -e.upper;
+        }
+      }
+      if (refuter != nullptr) {
+        table_.Store(p.own, p.opp, depth, value, Infinity, refuter->bit);
+        return value;
       }
     }
+    for (int i = 0; i < children.count; ++i) {
+      const Child& c = children.Pick(i);
+      if (cuts(c.pos, c.bit)) break;
+    }
+    return Settled(p, depth, alphaIn, beta, best, bestBit);
+  }
+
+  // Stores what the search of a node found and returns its value.
+  int Settled(const Pos& p, int depth, int alphaIn, int beta, int best, int bestBit) {
+    if (stopped_) return 0;
     int lower = best > alphaIn ? best : -Infinity;
     int upper = best < beta ? best : Infinity;
     table_.Store(p.own, p.opp, depth, lower, upper, bestBit);
     return best;
   }
 
-  // The children of a node, best candidates first: the stored best move,
-  // then by the position each leaves: few replies for the opponent, a
-  // corner taken, a low positional score for the opponent.
-  int Order(const Pos& p, const MoveSet<L>& set, Bits moves, int ttMove, Child* children, bool byReplies) {
+  // The children of a node, ranked: the stored best move first, then by the
+  // position each leaves: few replies for the opponent, a corner taken, a low
+  // positional score for the opponent. Equal ones keep the order they were
+  // made in.
+  void Make(const Pos& p, const MoveSet<L>& set, Bits moves, int ttMove, Children& out, bool byReplies) {
     int count = 0;
     while (moves) {
       int bit = LowestBit(moves);
       moves &= moves - 1;
-      Child c{p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit))), bit, 0};
+      Child& c = out.made[count];
+      c.pos = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit)));
+      c.bit = bit;
       if (bit == ttMove)
         c.score = 1 << 24;
       else
         c.score = (byReplies ? -ReplyWeight * PopCount(LegalMoves<L>(c.pos.own, c.pos.opp)) : 0) +
                   ((BitAt<L>(bit) & w_.corners) ? CornerWeight : 0) - ScoreWeight * c.pos.score;
-      int j = count++;
-      while (j > 0 && children[j - 1].score < c.score) {
-        children[j] = children[j - 1];
-        --j;
-      }
-      children[j] = c;
+      out.keys[count] = static_cast<std::int64_t>(c.score) * 256 + (255 - count);
+      ++count;
     }
-    return count;
+    out.count = count;
+  }
+
+  // The children of a node best first (see Make).
+  int Order(const Pos& p, const MoveSet<L>& set, Bits moves, int ttMove, Child* children, bool byReplies) {
+    Children all;
+    Make(p, set, moves, ttMove, all, byReplies);
+    for (int i = 0; i < all.count; ++i) children[i] = all.Pick(i);
+    return all.count;
   }
 
   const BitWeights<L>& w_;
