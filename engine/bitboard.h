@@ -247,6 +247,25 @@ inline Turned<L> FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, 
   return t;
 }
 
+// For each move of the set in moves, adds to value[bit] the gains of the
+// lines it turns (lineGain: the table rows by cell, see Flips): one pass per
+// direction over the moves that turn a line that way.
+template <class L>
+inline void AddLineGains(const Rays<L>& rays, const MoveSet<L>& set, typename L::Bits moves, typename L::Bits opp,
+                         const std::int16_t (*lineGain)[Rays<L>::Cells], int* value) {
+  using Bits = typename L::Bits;
+  for (int d = 0; d < 4; ++d)
+    for (Bits some = set.byRay[d] & moves; some; some &= some - 1) {
+      int bit = LowestBit(some);
+      value[bit] += lineGain[bit][LowestBit(rays.toward[bit][d] & ~opp)];
+    }
+  for (int d = 4; d < 8; ++d)
+    for (Bits some = set.byRay[d] & moves; some; some &= some - 1) {
+      int bit = LowestBit(some);
+      value[bit] += lineGain[bit][HighestBit(rays.toward[bit][d] & ~opp)];
+    }
+}
+
 // The discs of one colour of a mailbox board.
 template <class L>
 typename L::Bits DiscsOf(const Board& board, int side) {

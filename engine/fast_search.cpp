@@ -428,37 +428,41 @@ class alignas(64) BitSearch {
   // best: the value of the move tried already and left out of moves, or
   // -Infinity - 1 when none was.
   int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta, int best) {
-    int gain = -1;  // twice the weight of every disc that may turn, once needed
-    for (int t = 0; t < 4; ++t) {
-      Bits some = moves & order_.tiers[t];
-      if (some == 0) continue;
-      if (t > 0) {
-        // Beyond the corners no move changes the weights: when even the best
-        // cell turning every turnable disc of positive weight stays at or
-        // below alpha, that sum bounds the value. Not when a move may leave
-        // the opponent without discs.
-        if (gain < 0) gain = (p.opp & ~set.turnable) == 0 ? Infinity : 2 * TurnableGain(p, set);
-        int bound = p.score + order_.ceiling[p.state][t] + gain;
-        if (bound <= alpha) return std::max(best, bound);
-      }
-      for (; some; some &= some - 1) {
-        int bit = LowestBit(some);
-        int v = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit))).EvaluateForMover();
-        if (v > best) {
-          best = v;
-          if (best >= beta) {
-            frontierKiller_ = bit;
-            return best;
-          }
+    (void)alpha;
+    // Corners change the weights, and when every disc of the opponent may
+    // turn a move can leave it none: those moves are played out one by one.
+    Bits exact = (p.opp & ~set.turnable) == 0 ? moves : moves & w_.corners;
+    for (Bits some = exact; some; some &= some - 1) {
+      int bit = LowestBit(some);
+      int v = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit))).EvaluateForMover();
+      if (v > best) {
+        best = v;
+        if (best >= beta) {
+          frontierKiller_ = bit;
+          return best;
         }
       }
     }
+    // The others only add their cell's weight and their lines' gains to the score.
+    Bits rest = moves & ~exact;
+    if (rest == 0) return best;
+    int value[BitWeights<L>::Cells];
+    const std::int16_t* weights = w_.byState[p.state];
+    for (Bits some = rest; some; some &= some - 1) {
+      int bit = LowestBit(some);
+      value[bit] = p.score + weights[bit];
+    }
+    AddLineGains<L>(rays_, set, rest, p.opp, w_.lineGain[p.state], value);
+    int top = -1;
+    for (Bits some = rest; some; some &= some - 1) {
+      int bit = LowestBit(some);
+      if (value[bit] > best) {
+        best = value[bit];
+        top = bit;
+      }
+    }
+    if (best >= beta && top >= 0) frontierKiller_ = top;
     return best;
-  }
-
-  // The weight of the turnable discs of positive weight.
-  int TurnableGain(const Pos& p, const MoveSet<L>& set) const {
-    return WeightSum<L>(w_.byState[p.state], set.turnable & order_.gaining[p.state]);
   }
 
   // Two plies above the depth limit: children made one at a time in the
