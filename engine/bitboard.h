@@ -30,6 +30,35 @@ inline int PopCount(Bits128 b) {
   return PopCount(static_cast<std::uint64_t>(b)) + PopCount(static_cast<std::uint64_t>(b >> 64));
 }
 
+// Calls stop(bit) for every set bit, lowest first, until it returns true;
+// returns whether it did. A wide word is walked as its two 64-bit halves.
+template <class F>
+inline bool ForEachBit(std::uint64_t b, F stop) {
+  for (; b; b &= b - 1)
+    if (stop(__builtin_ctzll(b))) return true;
+  return false;
+}
+template <class F>
+inline bool ForEachBit(Bits128 b, F stop) {
+  return ForEachBit(static_cast<std::uint64_t>(b), stop) ||
+         ForEachBit(static_cast<std::uint64_t>(b >> 64), [&](int bit) { return stop(64 + bit); });
+}
+
+// Whether bit is set; on a wide word without a shift by a variable amount,
+// which takes several instructions there.
+inline bool HasBit(std::uint64_t b, int bit) { return (b >> bit) & 1; }
+inline bool HasBit(Bits128 b, int bit) {
+  auto half = static_cast<std::uint64_t>(bit < 64 ? b : b >> 64);
+  return (half >> (bit & 63)) & 1;
+}
+
+// Wide words with one bit set, by bit number.
+inline constexpr std::array<Bits128, 128> SingleBits128 = [] {
+  std::array<Bits128, 128> bits{};
+  for (int bit = 0; bit < 128; ++bit) bits[bit] = Bits128{1} << bit;
+  return bits;
+}();
+
 // Lowest set bit; b must not be 0 (the builtin lets the compiler rely on it).
 inline int LowestBit(std::uint64_t b) { return __builtin_ctzll(b); }
 inline int LowestBit(Bits128 b) {
@@ -181,7 +210,8 @@ inline int IndexOfBit(int bit) {
 }
 template <class L>
 inline typename L::Bits BitAt(int bit) {
-  return typename L::Bits{1} << bit;
+  if constexpr (sizeof(typename L::Bits) == 8) return std::uint64_t{1} << bit;
+  else return SingleBits128[bit];
 }
 
 // What a move turns: the discs, and the sum over the lines it turns of a
@@ -213,7 +243,7 @@ inline Turned<L> Flips(const Rays<L>& rays, int bit, typename L::Bits own, typen
     Bits stops = ray[d] & ~opp;
     if (stops == 0) continue;
     int end = HighestBit(stops);
-    if (BitAt<L>(end) & own) {
+    if (HasBit(own, end)) {
       t.discs |= ray[d] & ~rays.upTo[end];
       if (lineGain) t.gain += lineGain[end];
     }
@@ -229,17 +259,16 @@ inline Turned<L> FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, 
                          const std::int16_t* lineGain = nullptr) {
   using Bits = typename L::Bits;
   const Bits* ray = rays.toward[bit];
-  Bits move = BitAt<L>(bit);
   Turned<L> t;
   for (int d = 0; d < 4; ++d) {
-    if (!(moves.byRay[d] & move)) continue;
+    if (!HasBit(moves.byRay[d], bit)) continue;
     Bits stops = ray[d] & ~opp;
     Bits first = stops & (Bits{0} - stops);
     t.discs |= ray[d] & (first - 1);
     if (lineGain) t.gain += lineGain[LowestBit(first)];
   }
   for (int d = 4; d < 8; ++d) {
-    if (!(moves.byRay[d] & move)) continue;
+    if (!HasBit(moves.byRay[d], bit)) continue;
     int end = HighestBit(ray[d] & ~opp);
     t.discs |= ray[d] & ~rays.upTo[end];
     if (lineGain) t.gain += lineGain[end];
@@ -253,17 +282,16 @@ inline Turned<L> FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, 
 template <class L>
 inline void AddLineGains(const Rays<L>& rays, const MoveSet<L>& set, typename L::Bits moves, typename L::Bits opp,
                          const std::int16_t (*lineGain)[Rays<L>::Cells], int* value) {
-  using Bits = typename L::Bits;
   for (int d = 0; d < 4; ++d)
-    for (Bits some = set.byRay[d] & moves; some; some &= some - 1) {
-      int bit = LowestBit(some);
+    ForEachBit(set.byRay[d] & moves, [&](int bit) {
       value[bit] += lineGain[bit][LowestBit(rays.toward[bit][d] & ~opp)];
-    }
+      return false;
+    });
   for (int d = 4; d < 8; ++d)
-    for (Bits some = set.byRay[d] & moves; some; some &= some - 1) {
-      int bit = LowestBit(some);
+    ForEachBit(set.byRay[d] & moves, [&](int bit) {
       value[bit] += lineGain[bit][HighestBit(rays.toward[bit][d] & ~opp)];
-    }
+      return false;
+    });
 }
 
 // The discs of one colour of a mailbox board.

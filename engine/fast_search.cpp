@@ -132,7 +132,7 @@ class alignas(64) BitSearch {
     bool first = true;
     for (int i = 0; i < order_.count; ++i) {
       int bit = order_.bits[i];
-      if (!(moves & BitAt<L>(bit))) continue;
+      if (!HasBit(moves, bit)) continue;
       if (StopRequested()) return 0;
       Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp, root.LineGains(w_, bit)));
       int v;
@@ -197,7 +197,7 @@ class alignas(64) BitSearch {
     int chosen = bestBit;
     for (int i = 0; i < order_.count && order_.bits[i] != bestBit; ++i) {
       int bit = order_.bits[i];
-      if (!(moves & BitAt<L>(bit))) continue;
+      if (!HasBit(moves, bit)) continue;
       Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp, root.LineGains(w_, bit)));
       int v = -Node(child, depth - 1, false, -best, -best + 1);
       if (stopped_) return 0;
@@ -432,35 +432,33 @@ class alignas(64) BitSearch {
     // Corners change the weights, and when every disc of the opponent may
     // turn a move can leave it none: those moves are played out one by one.
     Bits exact = (p.opp & ~set.turnable) == 0 ? moves : moves & w_.corners;
-    for (Bits some = exact; some; some &= some - 1) {
-      int bit = LowestBit(some);
+    bool cut = ForEachBit(exact, [&](int bit) {
       int v = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit))).EvaluateForMover();
-      if (v > best) {
-        best = v;
-        if (best >= beta) {
-          frontierKiller_ = bit;
-          return best;
-        }
-      }
-    }
+      if (v <= best) return false;
+      best = v;
+      if (best < beta) return false;
+      frontierKiller_ = bit;
+      return true;
+    });
+    if (cut) return best;
     // The others only add their cell's weight and their lines' gains to the score.
     Bits rest = moves & ~exact;
     if (rest == 0) return best;
     int value[BitWeights<L>::Cells];
     const std::int16_t* weights = w_.byState[p.state];
-    for (Bits some = rest; some; some &= some - 1) {
-      int bit = LowestBit(some);
+    ForEachBit(rest, [&](int bit) {
       value[bit] = p.score + weights[bit];
-    }
+      return false;
+    });
     AddLineGains<L>(rays_, set, rest, p.opp, w_.lineGain[p.state], value);
     int top = -1;
-    for (Bits some = rest; some; some &= some - 1) {
-      int bit = LowestBit(some);
+    ForEachBit(rest, [&](int bit) {
       if (value[bit] > best) {
         best = value[bit];
         top = bit;
       }
-    }
+      return false;
+    });
     if (best >= beta && top >= 0) frontierKiller_ = top;
     return best;
   }
@@ -492,8 +490,7 @@ class alignas(64) BitSearch {
       return false;
     };
     for (Bits tier : order_.tiers)
-      for (Bits some = moves & tier; some; some &= some - 1)
-        if (cuts(LowestBit(some))) return stopped_ ? 0 : best;
+      if (ForEachBit(moves & tier, cuts)) return stopped_ ? 0 : best;
     return best;
   }
 
@@ -530,7 +527,7 @@ class alignas(64) BitSearch {
     };
     // Where no child is looked up ahead, the stored move, which Order puts
     // first, is searched before the others are made: it often cuts.
-    if (depth < EtcDepth && ttMove >= 0 && (moves & BitAt<L>(ttMove))) {
+    if (depth < EtcDepth && ttMove >= 0 && HasBit(moves, ttMove)) {
       moves &= ~BitAt<L>(ttMove);
       if (cuts(p.Play(w_, ttMove, FlipsOf<L>(rays_, set, ttMove, p.opp, p.LineGains(w_, ttMove))), ttMove) ||
           moves == 0)
@@ -581,9 +578,7 @@ class alignas(64) BitSearch {
   // made in.
   void Make(const Pos& p, const MoveSet<L>& set, Bits moves, int ttMove, Children& out, bool byReplies) {
     int count = 0;
-    while (moves) {
-      int bit = LowestBit(moves);
-      moves &= moves - 1;
+    ForEachBit(moves, [&](int bit) {
       Child& c = out.made[count];
       c.pos = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit)));
       c.bit = bit;
@@ -594,7 +589,8 @@ class alignas(64) BitSearch {
                   ((BitAt<L>(bit) & w_.corners) ? CornerWeight : 0) - ScoreWeight * c.pos.score;
       out.keys[count] = static_cast<std::int64_t>(c.score) * 256 + (255 - count);
       ++count;
-    }
+      return false;
+    });
     out.count = count;
   }
 
