@@ -12,6 +12,7 @@ KANTARI_PACKAGES=(
   libgtest-dev googletest
   fonts-dejavu-core
   xvfb xauth
+  pulseaudio pulseaudio-utils
 )
 
 kantari_install_packages() {
