@@ -10,8 +10,9 @@ KANTARI_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
   qt6-qpa-plugins qt6-translations-l10n
   libgtest-dev googletest
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation
   xvfb xauth
+  pulseaudio pulseaudio-utils
 )
 
 kantari_install_packages() {

@@ -12,7 +12,6 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("kantari");
-  QApplication::setApplicationDisplayName("Кантари");
   // The program speaks Russian: so do Qt's own dialogs and buttons.
   QTranslator qtTexts;
   if (qtTexts.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
