@@ -122,13 +122,19 @@ TEST_F(InstalledFiles, MenuEntryStartsTheGameWithASavedGame) {
     gio launch "$1" "$2" || exit 3
     w=$(timeout 60 xdotool search --sync --name '^Кантари$' | head -n 1)
     [ -n "$w" ] || exit 4
-    xdotool getwindowgeometry "$w"
+    # The window shows before the file loads; wait for it to relayout.
+    for i in $(seq 100); do
+      g=$(xdotool getwindowgeometry "$w" | grep Geometry)
+      case "$g" in *534x*) break ;; esac
+      sleep 0.1
+    done
+    echo "$g"
     kill "$(xdotool getwindowpid "$w")")sh";
   const QString entry = Installed("share/applications/" + kAppId + ".desktop");
   if (FindTool("xdotool").isEmpty()) FAIL() << "xdotool is not installed (scripts/setup.sh lists it)";
   const ToolRun run = Check("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script, "sh", entry, game}, env);
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_TRUE(run.out.contains("Geometry: 534x")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.startsWith("  Geometry: 534x")) << run.out.toStdString();
 }
 
 class InstalledIcon : public InstalledFiles, public testing::WithParamInterface<int> {};
