@@ -38,6 +38,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   connect(IntrosTimer, &QTimer::timeout, this, &TAboutBox::IntrosTimerTimer);
   FrameTimer = new QTimer(this);
   FrameTimer->setSingleShot(true);
+  // Coarse timers fire up to 5 % early: 54-70 ms instead of 62.
+  FrameTimer->setTimerType(Qt::PreciseTimer);
   connect(FrameTimer, &QTimer::timeout, this, &TAboutBox::IntroFrameStep);
   FormCreate();
 }

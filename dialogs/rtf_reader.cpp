@@ -7,7 +7,7 @@
 #include <cctype>
 #include <vector>
 
-#include "profile.h"
+#include "text_codec.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ class RtfReader {
     format.setFontWeight(pendingState_.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(pendingState_.italic);
     format.setFontPointSize(pendingState_.halfPoints / 2.0);
-    cursor_.insertText(DecodeCp1251(pending_), format);
+    cursor_.insertText(FromWindows1251(pending_), format);
     pending_.clear();
   }
 

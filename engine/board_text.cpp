@@ -27,3 +27,15 @@ std::optional<Board> BoardFromText(const std::string& text, int boardSize) {
     }
   return board;
 }
+
+char EncodeDigit(int value) {
+  if (value >= 0 && value <= 9) return char('0' + value);
+  if (value >= 10 && value <= 15) return char('A' + value - 10);
+  return '0';
+}
+
+int DecodeDigit(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return 0;
+}

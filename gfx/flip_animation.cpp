@@ -24,7 +24,8 @@ int AnimRow(int code, bool lightSquare) {
   return LightSquareRow[code] + (lightSquare ? 0 : 1);
 }
 
-void PlayFlipFrames(const BoardLook& look, const AnimCodeTable& codes, const ShowSurfaceRect& show) {
+void PlayFlipFrames(const BoardLook& look, const AnimCodeTable& codes, const ShowSurfaceRect& show,
+                    const std::function<void()>& whileWaiting) {
   const int n = look.size, c = look.cell;
   const BoardGeometry& g = GeometryFor(n);
   for (int frame = 0; frame <= look.lastFrame; ++frame) {
@@ -42,7 +43,8 @@ void PlayFlipFrames(const BoardLook& look, const AnimCodeTable& codes, const Sho
         bottom = std::max(bottom, cell.top);
       }
     show(SurfaceRect{left, top, right - left + c, bottom - top + c});
-    while (GetTickCount() - t0 < static_cast<std::uint32_t>(FlipFramePeriod)) {
-    }
+    do {
+      if (whileWaiting) whileWaiting();
+    } while (GetTickCount() - t0 < static_cast<std::uint32_t>(FlipFramePeriod));
   }
 }

@@ -25,5 +25,7 @@ extern int FlipFramePeriod;
 
 // Steps every square with a code through frames 0 .. lastFrame, showing the
 // smallest rectangle around the changed squares once per frame, and waits
-// (without handling events) until each frame's time is up.
-void PlayFlipFrames(const BoardLook& look, const AnimCodeTable& codes, const ShowSurfaceRect& show);
+// until each frame's time is up, calling whileWaiting (when given) over and
+// over meanwhile.
+void PlayFlipFrames(const BoardLook& look, const AnimCodeTable& codes, const ShowSurfaceRect& show,
+                    const std::function<void()>& whileWaiting = {});

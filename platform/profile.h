@@ -27,9 +27,3 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
 // file's line ends and encoding stay as they were. False when it cannot write.
 bool WritePrivateProfileString(const QString& section, const QString& key,
                                const QString& value, const QString& file);
-
-// Windows-1251 bytes to text and back (characters outside it become '?').
-QString DecodeCp1251(const QByteArray& bytes);
-QByteArray EncodeCp1251(const QString& text);
-// Whether every character of the text has a Windows-1251 byte.
-bool FitsCp1251(const QString& text);

@@ -1,88 +1,167 @@
 #include "wave_player.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
 #include <QAudioSink>
-#include <QBuffer>
+#include <QCoreApplication>
 #include <QMediaDevices>
-#include <cstring>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <mutex>
+#include <optional>
+
+#include "wave_image.h"
 
 namespace {
 
-std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+// How much sound the output keeps queued ahead of playback. A shorter image
+// is padded with silence to this length, so that the output holds enough to
+// start playing as soon as the image is written.
+constexpr int QueuedMs = 200;
+// How often the rest of a longer image is topped up.
+constexpr int FeedMs = 10;
 
-struct WaveImage {
-  QAudioFormat format;
-  QByteArray samples;
-};
-
-// Finds the format and data chunks of a RIFF WAVE image of PCM samples.
-bool ParseWave(const std::vector<std::uint8_t>& image, WaveImage& wave) {
-  if (image.size() < 12 || std::memcmp(image.data(), "RIFF", 4) != 0 ||
-      std::memcmp(image.data() + 8, "WAVE", 4) != 0)
-    return false;
-  bool haveFormat = false;
-  std::size_t at = 12;
-  while (at + 8 <= image.size()) {
-    const std::uint8_t* chunk = image.data() + at;
-    std::size_t length = Le32(chunk + 4);
-    std::size_t available = std::min(length, image.size() - at - 8);
-    if (std::memcmp(chunk, "fmt ", 4) == 0 && available >= 16) {
-      int channels = Le16(chunk + 10);
-      int rate = static_cast<int>(Le32(chunk + 12));
-      int bits = Le16(chunk + 22);
-      if (Le16(chunk + 8) != 1 || channels < 1 || rate <= 0) return false;
-      wave.format.setSampleRate(rate);
-      wave.format.setChannelCount(channels);
-      if (bits == 8) wave.format.setSampleFormat(QAudioFormat::UInt8);
-      else if (bits == 16) wave.format.setSampleFormat(QAudioFormat::Int16);
-      else return false;
-      haveFormat = true;
-    } else if (std::memcmp(chunk, "data", 4) == 0 && haveFormat) {
-      wave.samples = QByteArray(reinterpret_cast<const char*>(chunk + 8), qsizetype(available));
-      return true;
-    }
-    at += 8 + length + (length & 1);
-  }
-  return false;
+QByteArray PaddedSamples(const WaveImage& wave, qsizetype length) {
+  QByteArray samples = wave.samples;
+  const char silence = wave.format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : char(0);
+  if (samples.size() < length) samples.append(length - samples.size(), silence);
+  return samples;
 }
 
-class SystemWavePlayer final : public WavePlayer {
+// One image at a time on the system's audio output. It lives on the audio
+// thread, and all its work is done there.
+class AudioOutput : public QObject {
  public:
-  void Play(const std::vector<std::uint8_t>& image) override {
+  AudioOutput() {
+    feeder_.setTimerType(Qt::PreciseTimer);
+    feeder_.setInterval(FeedMs);
+    connect(&feeder_, &QTimer::timeout, this, &AudioOutput::Feed);
+  }
+  ~AudioOutput() override { Stop(); }
+
+  void Start(const WaveImage& wave) {
     Stop();
-    WaveImage wave;
-    if (!ParseWave(image, wave)) return;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull() || !device.isFormatSupported(wave.format)) return;
-    samples_ = wave.samples;
-    buffer_ = std::make_unique<QBuffer>(&samples_);
-    buffer_->open(QIODevice::ReadOnly);
     sink_ = std::make_unique<QAudioSink>(device, wave.format);
-    sink_->start(buffer_.get());
+    sink_->setBufferSize(wave.format.bytesForDuration(QueuedMs * 1000));
+    input_ = sink_->start();
+    if (!input_) return Stop();
+    frameBytes_ = std::max(1, wave.format.bytesPerFrame());
+    samples_ = PaddedSamples(wave, sink_->bufferSize());
+    written_ = 0;
+    Feed();
   }
-  void Stop() override {
+
+  void Stop() {
+    feeder_.stop();
     if (sink_) sink_->stop();
     sink_.reset();
-    buffer_.reset();
+    input_ = nullptr;
+    samples_.clear();
   }
-  ~SystemWavePlayer() override { Stop(); }
 
  private:
-  QByteArray samples_;
-  std::unique_ptr<QBuffer> buffer_;
+  // Writes as much of the image as the output has room for; what is left
+  // waits for the next tick.
+  void Feed() {
+    qsizetype room = std::min<qsizetype>(sink_->bytesFree(), samples_.size() - written_);
+    room -= room % frameBytes_;
+    if (room > 0) written_ += std::max<qint64>(0, input_->write(samples_.constData() + written_, room));
+    if (written_ >= samples_.size()) feeder_.stop();
+    else if (!feeder_.isActive()) feeder_.start();
+  }
+
+  QTimer feeder_{this};
   std::unique_ptr<QAudioSink> sink_;
+  QIODevice* input_ = nullptr;  // owned by sink_
+  QByteArray samples_;
+  qsizetype written_ = 0;
+  int frameBytes_ = 1;
 };
 
+// The system's player: the caller's requests go to an audio thread with its
+// own event loop. Only the latest request waits there, so a burst of calls
+// costs the output one restart.
+class ThreadedWavePlayer final : public WavePlayer {
+ public:
+  ThreadedWavePlayer() {
+    // The audio backend is set up once, on the calling thread.
+    QMediaDevices::defaultAudioOutput();
+    output_->moveToThread(&thread_);
+    thread_.setObjectName("kantari-audio");
+    thread_.start();
+  }
+  ~ThreadedWavePlayer() override {
+    QMetaObject::invokeMethod(output_.get(), [this] { output_->Stop(); }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+  }
+
+  void Play(const std::vector<std::uint8_t>& image) override {
+    Request request;
+    request.playable = ParseWave(image, request.wave);
+    Post(std::move(request));
+  }
+  void Stop() override { Post(Request{}); }
+
+ private:
+  struct Request {
+    bool playable = false;
+    WaveImage wave;
+  };
+
+  void Post(Request request) {
+    bool wake;
+    {
+      std::lock_guard lock(mutex_);
+      wake = !next_;
+      next_ = std::move(request);
+    }
+    if (wake) QMetaObject::invokeMethod(output_.get(), [this] { TakeNext(); }, Qt::QueuedConnection);
+  }
+  // On the audio thread.
+  void TakeNext() {
+    std::optional<Request> request;
+    {
+      std::lock_guard lock(mutex_);
+      request.swap(next_);
+    }
+    if (request && request->playable) output_->Start(request->wave);
+    else output_->Stop();
+  }
+
+  QThread thread_;
+  std::unique_ptr<AudioOutput> output_ = std::make_unique<AudioOutput>();
+  std::mutex mutex_;
+  std::optional<Request> next_;
+};
+
+// Without an application there is no audio output: nothing sounds.
+class SilentWavePlayer final : public WavePlayer {
+ public:
+  void Play(const std::vector<std::uint8_t>&) override {}
+  void Stop() override {}
+};
+
+std::unique_ptr<ThreadedWavePlayer> systemPlayer;
 WavePlayer* installed = nullptr;
+
+// Runs while the application object is destroyed: the audio thread ends
+// before the multimedia backend does.
+void CloseSystemPlayer() { systemPlayer.reset(); }
+
+WavePlayer& SystemPlayer() {
+  if (!systemPlayer && QCoreApplication::instance()) {
+    systemPlayer = std::make_unique<ThreadedWavePlayer>();
+    qAddPostRoutine(CloseSystemPlayer);
+  }
+  if (systemPlayer) return *systemPlayer;
+  static SilentWavePlayer silent;
+  return silent;
+}
 
 }  // namespace
 
-WavePlayer& CurrentWavePlayer() {
-  if (installed) return *installed;
-  static SystemWavePlayer system;
-  return system;
-}
+WavePlayer& CurrentWavePlayer() { return installed ? *installed : SystemPlayer(); }
 
 void SetWavePlayer(WavePlayer* player) { installed = player; }

@@ -17,7 +17,10 @@ class WavePlayer {
 };
 
 // The player the program uses: the system's audio output, or the one set
-// by SetWavePlayer (tests install a recording one).
+// by SetWavePlayer (tests install a recording one). The system's player
+// feeds the output from a thread of its own, so a sound starts and goes on
+// while the calling thread is busy; it needs a QCoreApplication and closes
+// with it.
 WavePlayer& CurrentWavePlayer();
 // Replaces the player; null restores the system's.
 void SetWavePlayer(WavePlayer* player);

@@ -12,6 +12,7 @@ KANTARI_PACKAGES=(
   libgtest-dev googletest
   fonts-dejavu-core
   xvfb xauth xdotool
+  pulseaudio pulseaudio-utils
   desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev
 )
 

@@ -38,6 +38,7 @@ void BoardView::paintEvent(QPaintEvent* e) {
   }
   PaintSunkenFrame(p);
   if (!busyFrame_.isNull()) p.drawImage(busyAt_, busyFrame_);
+  if (PaintedHook) PaintedHook(e->rect());
 }
 
 // Two-pixel sunken frame around the work surface.

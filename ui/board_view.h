@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 class TKantariForm;
 
@@ -17,6 +18,9 @@ class BoardView : public QWidget {
   void SetBusyFrame(const QImage& frame, QPoint at);
   void ClearBusyFrame();
   bool HasBusyFrame() const { return !busyFrame_.isNull(); }
+
+  // Test hook: called after each paint with the area painted.
+  std::function<void(const QRect&)> PaintedHook;
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -52,12 +52,12 @@ void TKantariForm::ShowBrowsedPosition() {
 }
 
 void TKantariForm::ListMenuUndoMoveClick() {
-  if (SearchRunning || !GameRecord->StepBack()) return;
+  if (SearchRunning || SearchPending() || !GameRecord->StepBack()) return;
   ShowBrowsedPosition();
 }
 
 void TKantariForm::ListMenuRedoMoveClick() {
-  if (SearchRunning || !GameRecord->StepForward()) return;
+  if (SearchRunning || SearchPending() || !GameRecord->StepForward()) return;
   ShowBrowsedPosition();
   if (GameRecord->position == GameRecord->count) Browsing = false;
 }

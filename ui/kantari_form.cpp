@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 
 #include "app_state.h"
 #include "board_view.h"
@@ -219,7 +220,12 @@ void TKantariForm::FormCreate() {
   statusBar()->repaint();
   DrawBoard();
   RepaintNow();
-  ComputerMove();
+  // The computer opens once the program runs its message loop, after every
+  // window has been created and handed over.
+  QTimer::singleShot(0, this, [this] {
+    ComputerMove();
+    emit StartUpFinished();
+  });
 }
 
 void TKantariForm::DrawBoard() { ::DrawBoard(Look(), BoardStack[0]); }

@@ -105,8 +105,12 @@ class TKantariForm : public QMainWindow {
   void ShowSideToMove();
   void ShowResult(int kind, int a, int b);
   void NewGameItemClick();
-  // Stops a running search and waits for it; its move will not be played.
+  // Stops the search RunSearch waits for, if any, and waits for its thread;
+  // its answer is dropped even when the thread had already finished. Called
+  // by everything that replaces the position (load, new game, network game).
   void StopSearch();
+  // Whether RunSearch is waiting for a search, running or not yet collected.
+  bool SearchPending() const;
 
   // Player input and hint.
   void FormMouseMove(int x, int y);
@@ -147,6 +151,11 @@ class TKantariForm : public QMainWindow {
   // dialogs' answers.
   std::function<void(int frame)> FrameShownHook;
   std::function<QString(bool save)> FileDialogHook;
+
+ signals:
+  // Start-up has finished: every window exists and the computer, when it
+  // plays light, has made its opening move.
+  void StartUpFinished();
 
  protected:
   bool event(QEvent* e) override;

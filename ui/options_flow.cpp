@@ -12,7 +12,7 @@
 #include "side_dlg.h"
 
 void TKantariForm::OptionsItemClick() {
-  if (sideDlg_ == nullptr || SearchRunning) return;
+  if (sideDlg_ == nullptr || SearchRunning || SearchPending()) return;
   RedrawCell();
   CentreOver(sideDlg_, this);
   sideDlg_->exec();

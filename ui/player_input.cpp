@@ -25,7 +25,7 @@ void TKantariForm::FormMouseMove(int x, int y) {
     RedrawCell();
     DrawSelectionFrame();
   }
-  if (Browsing || SearchRunning || PeersTurn()) return;
+  if (Browsing || SearchRunning || SearchPending() || PeersTurn()) return;
   if (Variant.IsLegal(BoardStack[0], CursorIndex(CursorX, CursorY), SideToMove, Opponent())) {
     Board->setCursor(Qt::PointingHandCursor);
     if (!HintShown && moved) PlaySoundEffect("SOUND_LEGAL");
@@ -36,7 +36,7 @@ void TKantariForm::FormMouseMove(int x, int y) {
 }
 
 void TKantariForm::FormClick() {
-  if (GameOver || SearchRunning || PeersTurn()) return;
+  if (GameOver || SearchRunning || SearchPending() || PeersTurn()) return;
   if (Browsing) {
     ContinuationChoice();
     return;
@@ -68,7 +68,7 @@ void TKantariForm::FormKeyDown(int key) {
 }
 
 void TKantariForm::HintItemClick() {
-  if (GameOver || NetGameRunning || SearchRunning) return;
+  if (GameOver || NetGameRunning || SearchRunning || SearchPending()) return;
   const int index = RunSearch();
   if (index == NoMove || searchInterrupted_) return;
   HintShown = true;

@@ -1,6 +1,5 @@
 #include "program.h"
 
-#include <QTimer>
 
 #include "about_box.h"
 #include "choice_dlg.h"
@@ -26,5 +25,7 @@ ProgramWindows::~ProgramWindows() {
 }
 
 void ProgramWindows::OpenWhenStarted(const QString& fileName) {
-  QTimer::singleShot(0, form_, [form = form_, fileName] { form->LoadGame(fileName); });
+  QObject::connect(
+      form_, &TKantariForm::StartUpFinished, form_, [form = form_, fileName] { form->LoadGame(fileName); },
+      Qt::SingleShotConnection);
 }

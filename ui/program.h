@@ -17,7 +17,7 @@ class ProgramWindows {
   TKantariForm* Form() const { return form_; }
 
   // Loads a saved game as the load menu does, once start-up has finished
-  // and the event loop runs.
+  // (the computer's opening move, if any, made). Call before the event loop runs.
   void OpenWhenStarted(const QString& fileName);
 
  private:

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "app_state.h"
+#include "board.h"
+#include "board_render.h"
 #include "board_view.h"
 #include "busy_picture.h"
 #include "grholder.h"
@@ -37,8 +39,13 @@ void TKantariForm::Relayout() {
   wait.exec(QEventLoop::ExcludeUserInputEvents);
   worker.join();
   InstallFrameSet(std::move(prepared));
-  SetClientSize();
+  const bool otherSize = WorkWidth != BoardSize * CellSize + 40;
   AllocWorkSurface(BoardSize * CellSize + 40, BoardSize * CellSize + 40);
+  // The new surface is composed before anything can paint it: the live
+  // position in the new look, or for another size the start position that
+  // both a new game and a loaded game show first.
+  ::DrawBoard(Look(), otherSize ? StartBoard(BoardSize) : BoardStack[0]);
+  SetClientSize();
 
   panel.Terminate();
   while (BusyPictureRunning) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);

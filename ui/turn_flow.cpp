@@ -1,6 +1,7 @@
 // The referee between moves: the move sequence, passes and the end of the
 // game, the computer's move and the local new game.
 #include <QAction>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QStatusBar>
@@ -12,15 +13,19 @@
 #include "kantari_form.h"
 #include "record.h"
 #include "search.h"
+#include "screen_cursor.h"
 #include "search_thread.h"
 #include "sound_effects.h"
 
 namespace {
 
-// The running search's owner: kept until the thread has been joined.
-std::unique_ptr<TMyThread> SearchThread;
+// The search RunSearch is waiting for, from its start until its answer has
+// been taken (the thread may have ended before that); null otherwise.
+TMyThread* SearchThread = nullptr;
 
 }  // namespace
+
+bool TKantariForm::SearchPending() const { return SearchThread != nullptr; }
 
 void TKantariForm::ShowDiscCounts(const PositionSurvey& s) {
   Panel[1]->setText(QString("Светлые %1 : Тёмные %2").arg(s.lightDiscs).arg(s.darkDiscs));
@@ -44,17 +49,25 @@ void TKantariForm::PlayMoveSequence(int index) {
 void TKantariForm::AnimateMove() {
   if (!AnimationOn) return;
   AnimCodes = DeriveAnimCodes(MoveSnapshot, BoardStack[0]);
-  Board->setCursor(Qt::ArrowCursor);
   const ::Board after = BoardStack[0];
   BoardStack[0] = MoveSnapshot;
   DrawBoard();
   RepaintNow();
   int frame = 0;
-  PlayFlipFrames(Look(), AnimCodes, [this, &frame](const SurfaceRect& r) {
-    ShowWorkRect(r);
-    if (FrameShownHook) FrameShownHook(frame);
-    ++frame;
-  });
+  // Between frames the window still repaints what the window system uncovers
+  // (the work surface holds the whole board); clicks, keys and the peer's
+  // messages wait until the move is shown.
+  const auto paintUncovered = [] {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+  };
+  PlayFlipFrames(
+      Look(), AnimCodes,
+      [this, &frame](const SurfaceRect& r) {
+        ShowWorkRect(r);
+        if (FrameShownHook) FrameShownHook(frame);
+        ++frame;
+      },
+      paintUncovered);
   BoardStack[0] = after;
 }
 
@@ -111,10 +124,14 @@ void TKantariForm::AfterMove() {
 void TKantariForm::ComputerMove() {
   if (GameOver || !VersusComputer || SideToMove != ComputerSide) return;
   const int index = RunSearch();
-  // A search stopped by a load or a new network game belongs to another
-  // position: nothing of it is played.
+  // A search whose position was replaced while it ran (a load, a new network
+  // game) belongs to another game: nothing of it is played.
   if (searchInterrupted_) return;
-  if (index != NoMove) PlayMoveSequence(index);
+  if (index != NoMove) {
+    // Never put a disc where the rules forbid it, whatever the search said.
+    if (!Variant.IsLegal(BoardStack[0], index, SideToMove, Opponent())) return;
+    PlayMoveSequence(index);
+  }
   AfterMove();
 }
 
@@ -125,28 +142,31 @@ void TKantariForm::SetGameMenuEnabled(bool enabled) {
 }
 
 int TKantariForm::RunSearch() {
-  Board->setCursor(Qt::WaitCursor);
+  SetScreenCursor(ScreenCursor::Hourglass);
   SetGameMenuEnabled(false);
   DisableHistoryItems();
   const int generation = searchGeneration_;
   {
     QEventLoop wait;
-    SearchThread = std::make_unique<TMyThread>(
-        [&wait] { QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection); });
+    TMyThread thread([&wait] { QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection); });
+    TMyThread* outer = SearchThread;
+    SearchThread = &thread;
     wait.exec();
-    SearchThread->WaitFor();
-    SearchThread.reset();
+    thread.WaitFor();
+    SearchThread = outer;
   }
   searchInterrupted_ = generation != searchGeneration_;
   const int result = searchInterrupted_ ? NoMove : BestMoves[0];
-  Board->setCursor(Qt::ArrowCursor);
+  SetScreenCursor(ScreenCursor::Default);
   SetGameMenuEnabled(true);
   UpdateHistoryItems();
   return result;
 }
 
 void TKantariForm::StopSearch() {
-  if (!SearchRunning || !SearchThread) return;
+  // The thread may have ended already while RunSearch has not yet taken its
+  // answer (it waits under a dialog, say): that answer is dropped all the same.
+  if (!SearchThread) return;
   ++searchGeneration_;
   SearchThread->Terminate();
   SearchThread->WaitFor();
@@ -157,6 +177,7 @@ void TKantariForm::UpdateMoveCounter() {
 }
 
 void TKantariForm::StartLocalNewGame() {
+  StopSearch();
   NewGame();
   Browsing = false;
   DisableHistoryItems();
@@ -166,7 +187,7 @@ void TKantariForm::StartLocalNewGame() {
 }
 
 void TKantariForm::NewGameItemClick() {
-  if (SearchRunning) return;
+  if (SearchRunning || SearchPending()) return;
   StartLocalNewGame();
   DrawBoard();
   RepaintNow();

@@ -42,6 +42,7 @@ TEST_F(FormTest, LargeBoardGeometry) {
 
 TEST_F(FormTest, ComputerPlayingLightOpensAt53) {
   Open("youpl=black\nanief=no\nlevel=3\n");
+  QCoreApplication::processEvents();  // the opening move waits for the message loop
   EXPECT_EQ(ComputerSide, Light);
   EXPECT_EQ(BoardStack[0][53], Light);
   EXPECT_EQ(PanelText(2), "Ход 1/1");
@@ -236,3 +237,80 @@ TEST_F(FormTest, NewGameResetsBoardAndCounters) {
 }
 
 }  // namespace
+
+// While the computer searches the whole program shows the hourglass (not just
+// the board), and only then; a move's animation leaves the pointer's shape.
+TEST_F(FormTest, HourglassCoversTheProgramOnlyWhileTheComputerSearches) {
+  Open("anief=yes\nlevel=5\n");
+  PointAt(4, 2);
+  ASSERT_EQ(form->Board->cursor().shape(), Qt::PointingHandCursor);
+  int searching = 0, mismatches = 0;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    const QCursor* c = QGuiApplication::overrideCursor();
+    const bool hourglass = c != nullptr && c->shape() == Qt::WaitCursor;
+    if (form->SearchPending()) ++searching;
+    if (hourglass != form->SearchPending()) ++mismatches;
+  });
+  probe.start(0);
+  std::vector<Qt::CursorShape> shapes;
+  form->FrameShownHook = [&](int) { shapes.push_back(form->Board->cursor().shape()); };
+  form->FormClick();
+  probe.stop();
+  EXPECT_GT(searching, 0);
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  ASSERT_EQ(shapes.size(), 40u);  // the player's move, then the computer's
+  for (Qt::CursorShape s : shapes) EXPECT_EQ(s, Qt::PointingHandCursor);
+}
+
+// What asks for a repaint during an animation is painted before it ends,
+// from the work surface, which holds the whole board.
+TEST_F(FormTest, UncoveredBoardIsRepaintedWhileFramesPlay) {
+  Open("anief=yes\ngamet=human\n");
+  int frame = 0, wholeBoardPaintedAt = -1;
+  bool asked = false;
+  form->FrameShownHook = [&](int k) {
+    frame = k;
+    if (k != 2) return;
+    asked = true;
+    form->Board->update();
+  };
+  form->Board->PaintedHook = [&](const QRect& r) {
+    if (asked && wholeBoardPaintedAt < 0 && r.contains(form->Board->rect())) wholeBoardPaintedAt = frame;
+  };
+  ClickCell(4, 2);
+  EXPECT_EQ(wholeBoardPaintedAt, 2);
+}
+
+// The computer's opening move waits for the message loop: by then the
+// program has handed over every window.
+TEST_F(FormTest, ComputerOpensOnceTheMessageLoopRuns) {
+  Open("youpl=black\nanief=no\nlevel=1\n");
+  EXPECT_EQ(PanelText(2), "Ход 0/0");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(PanelText(2), "Ход 1/1");
+}
+
+// A change of board size or disc style never puts an uncomposed (black)
+// work surface on the screen.
+TEST_F(FormTest, RelayoutNeverPaintsAnEmptySurface) {
+  Open("anief=no\ngamet=human\n");
+  int paints = 0, black = 0;
+  form->Board->PaintedHook = [&](const QRect&) {
+    ++paints;
+    // A pixel of the border strip and one of the first square.
+    if (WorkSurface->Pixels()[(WorkHeight - 5) * WorkWidth + 5] == 0) ++black;
+    if (WorkSurface->Pixels()[(WorkHeight - 30) * WorkWidth + 30] == 0) ++black;
+  };
+  for (const auto& [size, style] : {std::pair{10, 1}, {10, 2}, {8, 0}}) {
+    BoardSize = size;
+    DiscStyle = style;
+    form->SetCellGeometry();
+    form->Relayout();
+    form->DrawBoard();
+    form->RepaintNow();
+  }
+  EXPECT_GT(paints, 3);
+  EXPECT_EQ(black, 0);
+}

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "board_view.h"
 #include "final_dlg.h"
@@ -185,5 +186,58 @@ TEST_F(HistoryTest, DamagedFileIsReportedAndForeignFileIgnored) {
   EXPECT_EQ(BoardStack[0], shown);
   EXPECT_FALSE(form->Browsing);
 }
+
+
+// A saved game is loaded while the computer (or the hint) searches on the
+// large board: the search's answer belongs to the old game and must be
+// dropped, whether the search is stopped by the load or has already ended
+// under the file dialog.
+struct LoadDuringSearch {
+  bool hint;
+  bool searchEndsUnderDialog;
+};
+
+class LoadDuringSearchTest : public HistoryTest, public testing::WithParamInterface<LoadDuringSearch> {};
+
+TEST_P(LoadDuringSearchTest, LoadedGameIsShownUntouched) {
+  Open("gamet=human\nanief=no\n");
+  PlayThreeMoves();
+  const QString saved = QString::fromStdString(Path("three.smr"));
+  form->SaveGame(saved);
+  form.reset();
+  Open("anief=no\nlevel=9\nbrdim=10\n");
+
+  const LoadDuringSearch c = GetParam();
+  bool searchSeenRunning = false;
+  form->FileDialogHook = [&](bool) {
+    searchSeenRunning = SearchRunning;
+    while (c.searchEndsUnderDialog && SearchRunning) QThread::msleep(1);
+    return saved;
+  };
+  const QPoint pointerBefore = QCursor::pos();
+  QTimer::singleShot(0, form.get(), [&] { form->ListMenuLoadClick(); });
+  if (c.hint) form->HintItemClick();
+  else ClickCell(3, 5);  // the player's move; the computer starts to search
+
+  EXPECT_TRUE(searchSeenRunning || c.searchEndsUnderDialog);
+  EXPECT_EQ(BoardSize, 8);
+  EXPECT_EQ(BoardStack[0], StartBoard(8));
+  EXPECT_EQ(GameRecord->count, 3);
+  EXPECT_EQ(PanelText(2), "Ход 0/3");
+  EXPECT_TRUE(form->Browsing);
+  EXPECT_FALSE(form->SearchPending());
+  if (c.hint) {
+    EXPECT_EQ(sounds.Count("SOUND_HINTM") + sounds.Count("SOUND_HINTA"), 0);
+    EXPECT_EQ(QCursor::pos(), pointerBefore);
+  }
+  // The loaded game saves back as a file the program reads.
+  form->SaveGame(QString::fromStdString(Path("again.smr")));
+  EXPECT_TRUE(static_cast<bool>(GameRecord->LoadFromFile(Path("again.smr"))));
+  EXPECT_EQ(GameRecord->count, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadDuringSearchTest,
+                         testing::Values(LoadDuringSearch{false, false}, LoadDuringSearch{false, true},
+                                         LoadDuringSearch{true, false}, LoadDuringSearch{true, true}));
 
 }  // namespace

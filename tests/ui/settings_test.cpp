@@ -161,16 +161,6 @@ TEST_F(IniFile, WriteThatCannotSucceedReturnsFalse) {
   EXPECT_FALSE(WritePrivateProfileString("net", "port", "5", path + "/kantari.ini"));
 }
 
-TEST(Cp1251, EveryByteRoundTrips) {
-  QByteArray all;
-  for (int b = 0; b < 256; ++b) all.append(char(b));
-  const QString text = DecodeCp1251(all);
-  EXPECT_TRUE(FitsCp1251(text));
-  EXPECT_EQ(EncodeCp1251(text), all);
-  EXPECT_EQ(QSet<QChar>(text.begin(), text.end()).size(), 256);
-  EXPECT_FALSE(FitsCp1251(QStringLiteral("漢")));
-}
-
 TEST(SettingsPath, IsKantariIniInTheConfigFolder) {
   const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
   QTemporaryDir dir;

@@ -18,6 +18,7 @@ struct StartCase {
   int boardSize;         // the board shown after loading
   const char* counter;   // panel 2 after loading
   bool message;          // a message box reports the file
+  int moves;             // moves played meanwhile (each clicks, the animation being off)
 };
 
 class StartWithFileTest : public FormTest, public testing::WithParamInterface<StartCase> {
@@ -75,12 +76,14 @@ TEST_P(StartWithFileTest, LoadsTheFileAsTheLoadMenuDoes) {
   ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
   ini.write(QByteArray("[options]\n") + c.settings);
   ini.close();
+  sounds.played.clear();
   windows = std::make_unique<ProgramWindows>();
   TKantariForm* started = windows->Form();
   const QString message = AnswerMessages([&] { windows->OpenWhenStarted(Path(c.file)); });
 
   EXPECT_EQ(BoardSize, c.boardSize);
   EXPECT_EQ(started->Panel[2]->text(), c.counter);
+  EXPECT_EQ(sounds.Count("SOUND_CLICK"), c.moves);
   if (c.message) {
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(Path(c.file)))) << message.toStdString();
     // The load menu reports the same file in the same words.
@@ -97,12 +100,13 @@ TEST_P(StartWithFileTest, LoadsTheFileAsTheLoadMenuDoes) {
 }
 
 const StartCase kStartCases[] = {
-    {"GameOfThreeMoves", "anief=no\n", "three.smr", 8, "Ход 0/3", false},
-    {"LargeBoardGameOverSmallBoardSettings", "anief=no\n", "ten.smr", 10, "Ход 0/1", false},
-    // The computer plays light and opens at start-up; the file loads after.
-    {"AfterTheComputersOpeningMove", "anief=no\nyoupl=black\n", "three.smr", 8, "Ход 0/3", false},
-    {"DamagedFileIsReported", "anief=no\n", "damaged.smr", 8, "Ход 0/0", true},
-    {"ForeignFileIsIgnored", "anief=no\n", "notes.smr", 8, "Ход 0/0", false},
+    {"GameOfThreeMoves", "anief=no\n", "three.smr", 8, "Ход 0/3", false, 0},
+    {"LargeBoardGameOverSmallBoardSettings", "anief=no\n", "ten.smr", 10, "Ход 0/1", false, 0},
+    // The computer plays light: start-up ends with its opening move played,
+    // then the file loads.
+    {"AfterTheComputersOpeningMove", "anief=no\nyoupl=black\n", "three.smr", 8, "Ход 0/3", false, 1},
+    {"DamagedFileIsReported", "anief=no\n", "damaged.smr", 8, "Ход 0/0", true, 0},
+    {"ForeignFileIsIgnored", "anief=no\n", "notes.smr", 8, "Ход 0/0", false, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, StartWithFileTest, testing::ValuesIn(kStartCases),
