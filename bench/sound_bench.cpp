@@ -1,6 +1,7 @@
 // kantari-soundbench: how soon a flip sound is heard after PlaySoundEffect
 // while the calling thread is busy, as it is during the flip animation.
-//   kantari-soundbench [PLAYS]   median, fastest and slowest ms per flip sound (default 10)
+//   kantari-soundbench [PLAYS]   median, fastest and slowest ms per flip sound (default 10),
+//                                and how long the call keeps its caller
 // Starts a PulseAudio server of its own with a null sink and records the
 // sink; the time counted runs from the call to the arrival at the recorder
 // of the first recorded block holding the sound, less the silence the wave
@@ -29,6 +30,9 @@ void IdleFor(SoundClock::duration d) {
   while (SoundClock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// How long PlaySoundEffect kept the caller, in ms, per call.
+std::vector<double> callTimes;
+
 // Delays in ms of the given number of plays of one sound.
 std::vector<double> Delays(SinkRecorder& recorder, const std::string& name, int plays) {
   std::vector<double> delays;
@@ -36,6 +40,7 @@ std::vector<double> Delays(SinkRecorder& recorder, const std::string& name, int 
   for (int i = 0; i < plays; ++i) {
     const auto call = SoundClock::now();
     PlaySoundEffect(name);
+    callTimes.push_back(Ms(SoundClock::now() - call));
     BusyFor(1100ms);
     IdleFor(1200ms);
     StopSoundEffect();
@@ -72,6 +77,10 @@ int main(int argc, char** argv) {
                 delays.front(), delays.back(), delays.size());
     all.insert(all.end(), delays.begin(), delays.end());
   }
+  const double first = callTimes.front();
+  std::sort(callTimes.begin(), callTimes.end());
+  std::printf("the call returns after median %.2f ms, max %.2f (the first call, which sets up the audio "
+              "backend: %.2f)\n", callTimes[callTimes.size() / 2], callTimes.back(), first);
   if (all.empty()) return 1;
   std::sort(all.begin(), all.end());
   std::printf("%-13s median %6.1f ms  min %6.1f  max %6.1f  (%zu plays)\n", "all", all[all.size() / 2], all.front(),

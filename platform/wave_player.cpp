@@ -54,10 +54,14 @@ class AudioOutput : public QObject {
 
   void Stop() {
     feeder_.stop();
-    if (sink_) sink_->stop();
-    sink_.reset();
     input_ = nullptr;
     samples_.clear();
+    if (!sink_) return;
+    sink_->stop();
+    // A sink handles this thread's pending events while it is destroyed;
+    // inside Start or Stop they would run a newer request half-way through
+    // this one.
+    sink_.release()->deleteLater();
   }
 
  private:

@@ -10,7 +10,7 @@ KANTARI_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6opengl6-dev
   qt6-qpa-plugins qt6-translations-l10n
   libgtest-dev googletest
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool
   pulseaudio pulseaudio-utils
   desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev

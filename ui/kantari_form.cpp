@@ -14,6 +14,7 @@
 
 #include "app_state.h"
 #include "board_view.h"
+#include "centre.h"
 #include "final_dlg.h"
 #include "grholder.h"
 #include "message_box.h"
@@ -66,8 +67,9 @@ void TKantariForm::AboutItemClick() {
 // The rules window opens over the board area, a pixel right and up of centre.
 void TKantariForm::RulersItemClick() {
   if (rulersDlg_ == nullptr) return;
+  rulersDlg_->FitOuterSize(this);
   const QRect main = frameGeometry();
-  const QSize size = rulersDlg_->frameGeometry().size();
+  const QSize size = rulersDlg_->geometry().marginsAdded(FrameMarginsOf(rulersDlg_, this)).size();
   rulersDlg_->move(main.left() + (main.width() - size.width()) / 2 + 1,
                    main.top() + (main.height() + StatusBarHeight() - size.height()) / 2 - 1);
   rulersDlg_->exec();

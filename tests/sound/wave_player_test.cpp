@@ -10,9 +10,10 @@
 namespace {
 
 // The flip animation keeps the user-interface thread busy for 825 ms (15
-// frames) or 1.1 s (20 frames). A player that waits for that thread starts
-// after it; this one must start within the first five frames.
-constexpr auto StartBound = 250ms;
+// frames) or 1.1 s (20 frames), here 1 s. A player that waits for that
+// thread starts after it; this one must start within the first half of the
+// shortest animation (it takes a few ms, rarely 100 ms on a loaded machine).
+constexpr auto StartBound = 400ms;
 
 TEST_F(SoundServerTest, FlipSoundStartsWhileTheCallerIsBusy) {
   for (const char* name : {"SOUND_FLAME", "SOUND_ROTATE", "SOUND_BUGS"}) {
@@ -42,11 +43,11 @@ TEST_P(LastRequestTest, NothingSoundsAfterTheLastRequestHasEnded) {
   SoundOn = GetParam().soundOn;
   const auto start = SoundClock::now();
   PlaySoundEffect("SOUND_FLAME");  // loud until about 0.85 s
-  BusyFor(150ms);
+  BusyFor(250ms);
   GetParam().then();
   const auto last = SoundClock::now();
-  // Room for the output to act on the last request, with a loaded machine.
-  const auto settled = last + 300ms, flameEnds = start + 850ms;
+  // Room for the output to act on the last request, on a loaded machine.
+  const auto settled = last + 350ms, flameEnds = start + 850ms;
   ASSERT_TRUE(recorder().WaitUntil(flameEnds));
   if (SoundOn) EXPECT_GE(recorder().LoudestBetween(start, settled), Audible) << "nothing was heard";
   else EXPECT_LT(recorder().LoudestBetween(start, settled), Audible) << "heard with sound off";

@@ -1,0 +1,147 @@
+// One network session between two copies of the game: listening for calls,
+// placing a call, the opening handshake, and the messages of the game over
+// the session's TCP connection. Every event runs on the user-interface
+// thread; what happened is reported by signals, the window decides what to
+// show.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <deque>
+
+class QTcpServer;
+class QTcpSocket;
+
+// The port a service name stands for in the system's services database
+// (protocol "tcp"); 0 when the database does not hold it.
+int ServicePort(const QString& service);
+// The local computer name as the system reports it, cut to 15 characters.
+QString LocalComputerName();
+
+class NetSession : public QObject {
+  Q_OBJECT
+
+ public:
+  // Where a session stands. Commands of the peer are acted on only in the
+  // phases that expect them; the rest are ignored as unknown commands are.
+  enum class Phase {
+    Idle,            // no session (a refused caller may still be connected)
+    Calling,         // the own call is being connected
+    CallerWaiting,   // connected, B sent, waiting for Y, N or A
+    CalleeWaiting,   // a caller connected, waiting for its B
+    CalleeAnswering, // B received, the user is asked
+    CalleeAccepted,  // Y sent, waiting for G
+    InGame,          // the agreed game runs
+  };
+
+  // Bytes taken off a connection by one read: longer floods are read in
+  // pieces of this size, each handled as the next read.
+  static constexpr int ReadLimit = 64 * 1024;
+  // Characters of the caller's name kept from its call request.
+  static constexpr int CallerNameLimit = 31;
+
+  explicit NetSession(QObject* parent = nullptr);
+  ~NetSession() override;
+
+  // The port of both roles: the service's port when the service name is not
+  // empty, else the number.
+  void SetPort(int port, const QString& service);
+  int Port() const { return port_; }
+
+  // Listening for calls. Closing the server drops every accepted connection.
+  bool Listen();
+  void CloseServer();
+  bool Listening() const;
+  // The port the server listens on (useful when the port is 0: any free one).
+  int ListeningPort() const;
+
+  // Places a call to "NAME" (on the own port) or "NAME:PORT"; the name is
+  // looked up here, blocking. False when the call cannot be opened (empty or
+  // unknown name, unusable port); the outcome comes later as callConnected
+  // or callFailed.
+  bool Call(const QString& address, bool playLight, bool board8);
+
+  // The local user ends the session; nothing is announced. The callee's
+  // server is closed with its connections (listen again afterwards).
+  void Disconnect();
+  // Forgets the session without a word to the peer (the window closes).
+  void Forget() { connected_ = false; }
+
+  // The callee's answer to the call request: Y when accepted, N otherwise,
+  // each only while the caller is still there.
+  void Answer(bool accept);
+
+  // SendToPeer: the session's connection, in either role.
+  void SendToPeer(const QByteArray& message);
+  void SendMove(int x, int y);
+  void SendRestart() { SendToPeer("R"); }
+  void SendText(const QString& text);
+  void SendBoardRequest() { SendToPeer("F"); }
+
+  Phase phase() const { return phase_; }
+  bool Connected() const { return connected_; }
+  bool ServerSide() const { return serverSide_; }
+  bool Calling() const { return phase_ == Phase::Calling; }
+  // Connections answered busy and not yet closed by their callers.
+  int BusyConnections() const { return int(others_.size()); }
+
+ signals:
+  // The own call connected: the caller's session begins (B goes out next).
+  void callConnected();
+  // The own call failed after it was opened (nobody listening, refused...).
+  void callFailed();
+  // A caller connected while no session is open: the callee's session begins.
+  void calleeConnected();
+  // A further caller connected and was answered busy.
+  void busyAnswered();
+  // The caller's request: its name and conditions.
+  void callRequest(const QString& callerName, bool callerPlaysLight, bool board8);
+  // The callee accepted (G has been sent): the caller starts the game.
+  void callAccepted();
+  // The callee refused, or it is busy: the caller's call is over.
+  void callRefused();
+  void calleeBusy();
+  // G, or R: start the agreed game (again).
+  void startGame();
+  void peerMove(int x, int y);
+  void textReceived(const QString& text);
+  // A board message, the leading "D" included.
+  void boardReceived(const QByteArray& message);
+  // The caller left while its request was being answered.
+  void callerLeft();
+  // The peer closed the session's connection; announce when it was open.
+  void sessionEnded(bool announce);
+
+ private:
+  void OnNewConnection();
+  void OnClientConnected();
+  void OnClientError();
+  void OnPeerDisconnected(QTcpSocket* socket);
+  void OnReadyRead(QTcpSocket* socket);
+  void DispatchNext();
+  void Dispatch(QByteArray data);
+  qsizetype HandleCommand(const QByteArray& data);
+  void HandleCallRequest(const QByteArray& data);
+  void AnswerBoardRequest();
+  void BeginSession(QTcpSocket* socket, bool serverSide, Phase phase);
+  void Drop(QTcpSocket* socket);
+  void DropOthers();
+  QTcpSocket* Watch(QTcpSocket* socket);
+
+  QTcpServer* server_;
+  QPointer<QTcpSocket> peer_;  // the session's connection
+  QList<QPointer<QTcpSocket>> others_;  // busy callers and a refused caller
+  QPointer<QTcpSocket> refused_;  // a refused caller, until it closes
+  QPointer<QTcpSocket> client_;  // the own call while it connects
+  std::deque<QByteArray> pending_;  // reads of the peer not yet dispatched
+  int port_ = 8173;
+  int session_ = 0;  // counts sessions, so a nested handler sees an end
+  Phase phase_ = Phase::Idle;
+  bool connected_ = false;
+  bool serverSide_ = false;
+  bool callPlaysLight_ = true;
+  bool callBoard8_ = true;
+};
