@@ -30,10 +30,40 @@ inline int PopCount(Bits128 b) {
   return PopCount(static_cast<std::uint64_t>(b)) + PopCount(static_cast<std::uint64_t>(b >> 64));
 }
 
-inline int LowestBit(std::uint64_t b) { return std::countr_zero(b); }
+// Calls stop(bit) for every set bit, lowest first, until it returns true;
+// returns whether it did. A wide word is walked as its two 64-bit halves.
+template <class F>
+inline bool ForEachBit(std::uint64_t b, F stop) {
+  for (; b; b &= b - 1)
+    if (stop(__builtin_ctzll(b))) return true;
+  return false;
+}
+template <class F>
+inline bool ForEachBit(Bits128 b, F stop) {
+  return ForEachBit(static_cast<std::uint64_t>(b), stop) ||
+         ForEachBit(static_cast<std::uint64_t>(b >> 64), [&](int bit) { return stop(64 + bit); });
+}
+
+// Whether bit is set; on a wide word without a shift by a variable amount,
+// which takes several instructions there.
+inline bool HasBit(std::uint64_t b, int bit) { return (b >> bit) & 1; }
+inline bool HasBit(Bits128 b, int bit) {
+  auto half = static_cast<std::uint64_t>(bit < 64 ? b : b >> 64);
+  return (half >> (bit & 63)) & 1;
+}
+
+// Wide words with one bit set, by bit number.
+inline constexpr std::array<Bits128, 128> SingleBits128 = [] {
+  std::array<Bits128, 128> bits{};
+  for (int bit = 0; bit < 128; ++bit) bits[bit] = Bits128{1} << bit;
+  return bits;
+}();
+
+// Lowest set bit; b must not be 0 (the builtin lets the compiler rely on it).
+inline int LowestBit(std::uint64_t b) { return __builtin_ctzll(b); }
 inline int LowestBit(Bits128 b) {
   auto low = static_cast<std::uint64_t>(b);
-  return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(b >> 64));
+  return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(b >> 64));
 }
 
 // 8x8: 64 bits, eight per column. A line that steps from row to row would
@@ -138,10 +168,10 @@ inline MoveSet<L> LegalMovesByRay(typename L::Bits own, typename L::Bits opp) {
 }
 
 // Highest set bit; b must not be 0.
-inline int HighestBit(std::uint64_t b) { return 63 - std::countl_zero(b); }
+inline int HighestBit(std::uint64_t b) { return 63 - __builtin_clzll(b); }
 inline int HighestBit(Bits128 b) {
   auto high = static_cast<std::uint64_t>(b >> 64);
-  return high != 0 ? 127 - std::countl_zero(high) : 63 - std::countl_zero(static_cast<std::uint64_t>(b));
+  return high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<std::uint64_t>(b));
 }
 
 // For every cell and direction, the cells from there to the edge of the
@@ -166,27 +196,6 @@ struct Rays {
   }
 };
 
-// The opp discs turned by a disc of own placed on the cell bit: along each
-// ray, the discs before the first cell that is not opp's, if that cell is own's.
-template <class L>
-inline typename L::Bits Flips(const Rays<L>& rays, int bit, typename L::Bits own, typename L::Bits opp) {
-  using Bits = typename L::Bits;
-  const Bits* ray = rays.toward[bit];
-  Bits flips = 0;
-  for (int d = 0; d < 4; ++d) {
-    Bits stops = ray[d] & ~opp;
-    Bits first = stops & (Bits{0} - stops);
-    if (first & own) flips |= ray[d] & (first - 1);
-  }
-  for (int d = 4; d < 8; ++d) {
-    Bits stops = ray[d] & ~opp;
-    if (stops == 0) continue;
-    Bits first = Bits{1} << HighestBit(stops);
-    if (first & own) flips |= ray[d] & ~((first << 1) - 1);
-  }
-  return flips;
-}
-
 // Bit number of a board index and back.
 template <class L>
 inline int BitOfIndex(int index) {
@@ -201,27 +210,88 @@ inline int IndexOfBit(int bit) {
 }
 template <class L>
 inline typename L::Bits BitAt(int bit) {
-  return typename L::Bits{1} << bit;
+  if constexpr (sizeof(typename L::Bits) == 8) return std::uint64_t{1} << bit;
+  else return SingleBits128[bit];
 }
+
+// What a move turns: the discs, and the sum over the lines it turns of a
+// table entry picked by the cell that closes each line (see LineGains).
+template <class L>
+struct Turned {
+  typename L::Bits discs = 0;
+  int gain = 0;
+};
+
+// The opp discs turned by a disc of own placed on the cell bit: along each
+// ray, the discs before the first cell that is not opp's, if that cell is own's.
+// lineGain: the table row of the cell bit, or null when no gain is wanted.
+template <class L>
+inline Turned<L> Flips(const Rays<L>& rays, int bit, typename L::Bits own, typename L::Bits opp,
+                       const std::int16_t* lineGain = nullptr) {
+  using Bits = typename L::Bits;
+  const Bits* ray = rays.toward[bit];
+  Turned<L> t;
+  for (int d = 0; d < 4; ++d) {
+    Bits stops = ray[d] & ~opp;
+    Bits first = stops & (Bits{0} - stops);
+    if (first & own) {
+      t.discs |= ray[d] & (first - 1);
+      if (lineGain) t.gain += lineGain[LowestBit(first)];
+    }
+  }
+  for (int d = 4; d < 8; ++d) {
+    Bits stops = ray[d] & ~opp;
+    if (stops == 0) continue;
+    int end = HighestBit(stops);
+    if (HasBit(own, end)) {
+      t.discs |= ray[d] & ~rays.upTo[end];
+      if (lineGain) t.gain += lineGain[end];
+    }
+  }
+  return t;
+}
+
 
 // Flips for a legal move of the set: only the rays that the set says turn
 // a line are walked, and each of them ends on a disc of own.
 template <class L>
-inline typename L::Bits FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, typename L::Bits opp) {
+inline Turned<L> FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, typename L::Bits opp,
+                         const std::int16_t* lineGain = nullptr) {
   using Bits = typename L::Bits;
   const Bits* ray = rays.toward[bit];
-  Bits move = BitAt<L>(bit), flips = 0;
+  Turned<L> t;
   for (int d = 0; d < 4; ++d) {
-    if (!(moves.byRay[d] & move)) continue;
+    if (!HasBit(moves.byRay[d], bit)) continue;
     Bits stops = ray[d] & ~opp;
-    flips |= ray[d] & ((stops & (Bits{0} - stops)) - 1);
+    Bits first = stops & (Bits{0} - stops);
+    t.discs |= ray[d] & (first - 1);
+    if (lineGain) t.gain += lineGain[LowestBit(first)];
   }
   for (int d = 4; d < 8; ++d) {
-    if (!(moves.byRay[d] & move)) continue;
-    Bits stops = ray[d] & ~opp;
-    flips |= ray[d] & ~rays.upTo[HighestBit(stops)];
+    if (!HasBit(moves.byRay[d], bit)) continue;
+    int end = HighestBit(ray[d] & ~opp);
+    t.discs |= ray[d] & ~rays.upTo[end];
+    if (lineGain) t.gain += lineGain[end];
   }
-  return flips;
+  return t;
+}
+
+// For each move of the set in moves, adds to value[bit] the gains of the
+// lines it turns (lineGain: the table rows by cell, see Flips): one pass per
+// direction over the moves that turn a line that way.
+template <class L>
+inline void AddLineGains(const Rays<L>& rays, const MoveSet<L>& set, typename L::Bits moves, typename L::Bits opp,
+                         const std::int16_t (*lineGain)[Rays<L>::Cells], int* value) {
+  for (int d = 0; d < 4; ++d)
+    ForEachBit(set.byRay[d] & moves, [&](int bit) {
+      value[bit] += lineGain[bit][LowestBit(rays.toward[bit][d] & ~opp)];
+      return false;
+    });
+  for (int d = 4; d < 8; ++d)
+    ForEachBit(set.byRay[d] & moves, [&](int bit) {
+      value[bit] += lineGain[bit][HighestBit(rays.toward[bit][d] & ~opp)];
+      return false;
+    });
 }
 
 // The discs of one colour of a mailbox board.
