@@ -11,7 +11,7 @@ KANTARI_PACKAGES=(
   qt6-qpa-plugins qt6-translations-l10n
   libgtest-dev googletest
   fonts-dejavu-core fonts-liberation
-  xvfb xauth xdotool
+  xvfb xauth openbox xdotool x11-utils
   pulseaudio pulseaudio-utils
   desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev
 )
