@@ -30,11 +30,12 @@ StartRequest ReadArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("kantari");
   QCoreApplication::setApplicationVersion(KANTARI_VERSION);
-  QGuiApplication::setDesktopFileName(KANTARI_APP_ID);
   const StartRequest request = ReadArguments(argc, argv);
   if (request.exitCode) return *request.exitCode;
 
   QApplication app(argc, argv);
+  // Names the menu entry this window belongs to (the Wayland app id).
+  QGuiApplication::setDesktopFileName(KANTARI_APP_ID);
   QTranslator texts;
   LoadQtTexts(texts);
   ProgramWindows windows;
