@@ -181,7 +181,8 @@ struct Rays {
   using Bits = typename L::Bits;
   static constexpr int Cells = L::Column * L::Size;
   Bits toward[Cells][8]{};
-  Bits upTo[Cells]{};  // the bits from 0 to the bit number, both included
+  Bits upTo[Cells]{};    // the bits from 0 to the bit number, both included
+  Bits around[Cells]{};  // the cell's neighbours
 
   Rays() {
     for (int bit = 0; bit < Cells; ++bit) upTo[bit] = (Bits{2} << bit) - 1;
@@ -191,8 +192,11 @@ struct Rays {
       for (int y = 0; y < L::Size; ++y)
         for (int d = 0; d < 8; ++d)
           for (int cx = x + dx[d], cy = y + dy[d]; cx >= 0 && cy >= 0 && cx < L::Size && cy < L::Size;
-               cx += dx[d], cy += dy[d])
-            toward[L::Column * x + y][d] |= Bits{1} << (L::Column * cx + cy);
+               cx += dx[d], cy += dy[d]) {
+            Bits cell = Bits{1} << (L::Column * cx + cy);
+            if (toward[L::Column * x + y][d] == 0) around[L::Column * x + y] |= cell;
+            toward[L::Column * x + y][d] |= cell;
+          }
   }
 };
 
@@ -231,7 +235,11 @@ inline Turned<L> Flips(const Rays<L>& rays, int bit, typename L::Bits own, typen
   using Bits = typename L::Bits;
   const Bits* ray = rays.toward[bit];
   Turned<L> t;
+  // Only lines that start beside the cell can be turned.
+  Bits beside = rays.around[bit] & opp;
+  if (beside == 0) return t;
   for (int d = 0; d < 4; ++d) {
+    if (!(ray[d] & beside)) continue;
     Bits stops = ray[d] & ~opp;
     Bits first = stops & (Bits{0} - stops);
     if (first & own) {
@@ -240,6 +248,7 @@ inline Turned<L> Flips(const Rays<L>& rays, int bit, typename L::Bits own, typen
     }
   }
   for (int d = 4; d < 8; ++d) {
+    if (!(ray[d] & beside)) continue;
     Bits stops = ray[d] & ~opp;
     if (stops == 0) continue;
     int end = HighestBit(stops);
