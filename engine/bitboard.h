@@ -52,6 +52,21 @@ inline bool HasBit(Bits128 b, int bit) {
   return (half >> (bit & 63)) & 1;
 }
 
+// One bit to test in many words: the 64-bit half that holds it and its mask
+// there, found once.
+struct BitProbe {
+  int half;
+  std::uint64_t mask;
+};
+inline BitProbe ProbeOf(int bit) { return {bit >> 6, std::uint64_t{1} << (bit & 63)}; }
+inline bool Has(const std::uint64_t& b, BitProbe probe) { return b & probe.mask; }
+// The wide word read as its two halves, low half first.
+static_assert(std::endian::native == std::endian::little);
+typedef std::uint64_t HalfWord __attribute__((may_alias));
+inline bool Has(const Bits128& b, BitProbe probe) {
+  return reinterpret_cast<const HalfWord*>(&b)[probe.half] & probe.mask;
+}
+
 // Wide words with one bit set, by bit number.
 inline constexpr std::array<Bits128, 128> SingleBits128 = [] {
   std::array<Bits128, 128> bits{};
@@ -268,16 +283,17 @@ inline Turned<L> FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, 
                          const std::int16_t* lineGain = nullptr) {
   using Bits = typename L::Bits;
   const Bits* ray = rays.toward[bit];
+  BitProbe move = ProbeOf(bit);
   Turned<L> t;
   for (int d = 0; d < 4; ++d) {
-    if (!HasBit(moves.byRay[d], bit)) continue;
+    if (!Has(moves.byRay[d], move)) continue;
     Bits stops = ray[d] & ~opp;
     Bits first = stops & (Bits{0} - stops);
     t.discs |= ray[d] & (first - 1);
     if (lineGain) t.gain += lineGain[LowestBit(first)];
   }
   for (int d = 4; d < 8; ++d) {
-    if (!HasBit(moves.byRay[d], bit)) continue;
+    if (!Has(moves.byRay[d], move)) continue;
     int end = HighestBit(ray[d] & ~opp);
     t.discs |= ray[d] & ~rays.upTo[end];
     if (lineGain) t.gain += lineGain[end];
