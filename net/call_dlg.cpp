@@ -97,3 +97,10 @@ void TCallDlg::FormCreate() {
   CallNetWhite->setChecked(true);
   CallNetSize10->setChecked(true);
 }
+
+// The dialog opens with the computer name selected, ready to be kept or retyped.
+void TCallDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  NetCallAddress->setFocus();
+  NetCallAddress->selectAll();
+}

@@ -47,6 +47,9 @@ class TCallDlg : public QDialog {
   // Form defaults: light and 10x10.
   void FormCreate();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void CreateChoices();
   void CreateAddressAndButtons();

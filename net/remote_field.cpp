@@ -10,6 +10,8 @@ TRemoteField::TRemoteField(QWidget* parent) : QWidget(parent, Qt::Dialog) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(128, 128);
   setCursor(Qt::PointingHandCursor);
+  // Showing a board leaves the keyboard with the game.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
   move(209, 116);
@@ -21,7 +23,6 @@ void TRemoteField::ShowBoard(const QByteArray& text) {
   SetBoardText(text);
   show();
   raise();
-  activateWindow();
   update();
 }
 

@@ -19,7 +19,8 @@ class TRemoteField : public QWidget {
 
   // Replaces BoardText (only the first MaxBoardText bytes are kept).
   void SetBoardText(const QByteArray& text);
-  // A board message arrived: keep it, show the window in front and repaint.
+  // A board message arrived: keep it, show the window in front (leaving the
+  // keyboard focus where it is) and repaint.
   void ShowBoard(const QByteArray& text);
 
  protected:

@@ -42,6 +42,7 @@ void TSendDlg::CreateControls() {
   ResivedMessages = new QPlainTextEdit(GroupBox1);
   ResivedMessages->setGeometry(10, 20, 303, 90);
   ResivedMessages->setReadOnly(true);
+  ResivedMessages->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   ResivedMessages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ResivedMessages->setMaximumBlockCount(MaxLogLines);
 
@@ -111,6 +112,14 @@ void TSendDlg::FormResize() {
                               SendedMessages->height());
   ResivedMessages->setGeometry(GroupBox1->x() + 5, GroupBox1->y() + 15, GroupBox1->width() - 20,
                                GroupBox1->height() - 30);
+}
+
+// The window opens ready for typing: the input field holds the focus with
+// its text selected.
+void TSendDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  SendedMessages->setFocus();
+  SendedMessages->lineEdit()->selectAll();
 }
 
 void TSendDlg::resizeEvent(QResizeEvent* event) {

@@ -44,6 +44,7 @@ class TSendDlg : public QDialog {
   void TextSent(const QString& text);
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int result) override;

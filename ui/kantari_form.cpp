@@ -224,7 +224,10 @@ void TKantariForm::FormCreate() {
   RepaintNow();
   // The computer opens once the program runs its message loop, after every
   // window has been created and handed over.
-  QTimer::singleShot(0, this, &TKantariForm::ComputerMove);
+  QTimer::singleShot(0, this, [this] {
+    ComputerMove();
+    emit StartUpFinished();
+  });
 }
 
 void TKantariForm::DrawBoard() { ::DrawBoard(Look(), BoardStack[0]); }

@@ -131,6 +131,9 @@ TEST(CallDlg, NameIsUpperCasedAndKeptBetweenShowings) {
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   dlg.show();
   EXPECT_EQ(dlg.NetCallAddress->text(), QStringLiteral("GAMEBOX:8174 ЁЖ"));
+  // Opened ready to retype the name.
+  EXPECT_EQ(dlg.focusWidget(), dlg.NetCallAddress);
+  EXPECT_EQ(dlg.NetCallAddress->selectedText(), dlg.NetCallAddress->text());
 }
 
 struct KeyCase {

@@ -26,6 +26,7 @@ TEST(RemoteField, FrameHasNoIconsAndAHandPointer) {
   EXPECT_FALSE(field.windowFlags() & Qt::WindowSystemMenuHint);
   EXPECT_FALSE(field.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(field.cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(field.testAttribute(Qt::WA_ShowWithoutActivating));
   EXPECT_EQ(field.pos(), QPoint(209, 116));
   EXPECT_TRUE(field.BoardText.isEmpty());
   EXPECT_FALSE(field.isVisible());

@@ -75,6 +75,9 @@ TEST(SendDlg, ConfirmingLogsTheTextAndPutsItOnTopOfTheHistory) {
   TSendDlg dlg;
   QSignalSpy sent(&dlg, &TSendDlg::TextSent);
   dlg.show();
+  // Opened ready for typing: the field has the focus and its text selected.
+  EXPECT_EQ(dlg.focusWidget(), dlg.SendedMessages);
+  EXPECT_EQ(dlg.SendedMessages->lineEdit()->selectedText(), "Привет !");
   QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
   EXPECT_EQ(LastLine(dlg), "<<Привет !");
   ASSERT_EQ(sent.count(), 1);
