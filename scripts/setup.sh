@@ -4,6 +4,9 @@
 
 KANTARI_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KANTARI_BUILD="$KANTARI_ROOT/build"
+# The checking build: clang with AddressSanitizer and UndefinedBehaviorSanitizer,
+# the test programs and the fuzz targets.
+KANTARI_CHECK_BUILD="$KANTARI_ROOT/build-check"
 
 KANTARI_PACKAGES=(
   build-essential cmake pkg-config
@@ -14,6 +17,7 @@ KANTARI_PACKAGES=(
   xvfb xauth openbox xdotool x11-utils
   pulseaudio pulseaudio-utils
   desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev
+  clang libclang-rt-14-dev
 )
 
 kantari_install_packages() {
@@ -37,4 +41,14 @@ kantari_install_packages() {
 kantari_build() {
   cmake -S "$KANTARI_ROOT" -B "$KANTARI_BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$KANTARI_BUILD" -j"$(nproc)"
+}
+
+# The test programs and fuzz targets of the checking build. The packed
+# resources come from build/, so kantari_build runs first.
+kantari_check_build() {
+  cmake -S "$KANTARI_ROOT" -B "$KANTARI_CHECK_BUILD" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG" \
+    -DKANTARI_FUZZ=ON -DKANTARI_PACKED_QRC="$KANTARI_BUILD/resources/packed/kantari.qrc" >/dev/null
+  cmake --build "$KANTARI_CHECK_BUILD" -j"$(nproc)" --target kantari_tests kantari_fuzz
 }

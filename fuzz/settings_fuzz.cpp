@@ -1,0 +1,97 @@
+// The settings file as it may be found on disk: every key of the program read
+// from it, then one key written. The written value reads back, and every other
+// line of the file stays as it was.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "profile.h"
+#include "text_codec.h"
+
+namespace {
+
+const char* const Sections[] = {"net", "options", "Options", "x"};
+const char* const Keys[] = {"port", "service", "gamet", "level", "youpl", "sndef", "anief",
+                            "tfigs", "brdim", "usetr", "callw", "call8", "PORT", "k"};
+
+// In memory where the system has such a folder: the write flushes the file to disk.
+QString FilePath() {
+  static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/kantari-fuzz-XXXXXX")
+                                                                    : QDir::tempPath() + QStringLiteral("/kantari-fuzz-XXXXXX"));
+  return QDir(dir.path()).filePath(QStringLiteral("kantari.ini"));
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+  f.write(bytes);
+}
+
+QByteArray Get(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) std::abort();
+  return f.readAll();
+}
+
+// The file's lines without their line ends.
+QList<QByteArray> Lines(const QByteArray& bytes) {
+  QList<QByteArray> lines = bytes.split('\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+  for (QByteArray& line : lines)
+    if (line.endsWith('\r')) line.chop(1);
+  return lines;
+}
+
+// The value as the read returns it after the write: one line, in Windows-1251,
+// spaces around it trimmed, one pair of matching quotes removed.
+QString AsReadBack(QString value, int bufferSize) {
+  value.replace(u'\r', u' ').replace(u'\n', u' ');
+  value = FromWindows1251(ToWindows1251(value)).trimmed();
+  if (value.size() > 1 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    value = value.mid(1, value.size() - 2);
+  return value.left(bufferSize - 1);
+}
+
+// `after` holds the lines of `before` in order, one of them possibly changed,
+// or all of them with the new lines inserted (at most two: a section and a key).
+bool OnlyTheEntryChanged(const QList<QByteArray>& before, const QList<QByteArray>& after) {
+  if (after.size() == before.size()) {
+    int changed = 0;
+    for (qsizetype i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+    return changed <= 1;
+  }
+  if (after.size() < before.size() + 1 || after.size() > before.size() + 2) return false;
+  qsizetype i = 0;
+  for (const QByteArray& line : after)
+    if (i < before.size() && line == before[i]) ++i;
+  return i == before.size();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const QString section = QString::fromLatin1(Sections[data[0] % std::size(Sections)]);
+  const QString key = QString::fromLatin1(Keys[data[1] % std::size(Keys)]);
+  const QByteArray rest(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
+  const qsizetype split = rest.indexOf('\0');
+  const QString value = FromWindows1251(split < 0 ? QByteArray() : rest.left(split));
+  const QByteArray file = split < 0 ? rest : rest.mid(split + 1);
+
+  const QString path = FilePath();
+  Put(path, file);
+  for (const char* k : Keys) {
+    GetPrivateProfileInt(section, QString::fromLatin1(k), 8173, path);
+    GetPrivateProfileString(section, QString::fromLatin1(k), QStringLiteral("yes"), 40, path);
+  }
+  if (!WritePrivateProfileString(section, key, value, path)) std::abort();
+  if (GetPrivateProfileString(section, key, QString(), 4096, path) != AsReadBack(value, 4096)) std::abort();
+  if (!OnlyTheEntryChanged(Lines(file), Lines(Get(path)))) std::abort();
+  return 0;
+}
