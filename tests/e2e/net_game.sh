@@ -14,9 +14,9 @@ set -euo pipefail
 KANTARI=$1
 PROBE=$2
 SIZE=8
-SEED=${KANTARI_E2E_SEED:-3}
+# A seed whose game has two passes, so their dialogs are crossed too.
+SEED=${KANTARI_E2E_SEED:-1}
 export LC_ALL=C.UTF-8
-unset XDG_RUNTIME_DIR
 
 fail() {
   echo "FAIL: $*" >&2
@@ -28,6 +28,8 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d)
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 pids=()
 cleanup() {
   local status=$?
@@ -45,33 +47,35 @@ trap cleanup EXIT
 start=$SECONDS
 log() { echo "[$((SECONDS - start))s] $*"; }
 
-# Starts a virtual display and sets the variable named $1 to its number.
+declare -A SCREEN MAIN X0 Y0 CELL REMOTE
+
+# Starts a virtual display for copy $1.
 start_display() {
   Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/$1.display" 2>"$work/$1.xvfb.log" &
   pids+=($!)
   local tries=0
   while [ ! -s "$work/$1.display" ]; do
-    ((++tries < 200)) || fail "display $1 did not start"
+    ((++tries < 200)) || fail "the display of copy $1 did not start"
     sleep 0.05
   done
-  printf -v "$1" '%s' "$(tr -d '\n' <"$work/$1.display")"
+  SCREEN[$1]=$(tr -d '\n' <"$work/$1.display")
 }
 
-# xdotool on one display.
+# xdotool on the display of copy $1; focusing waits, so it has a time limit.
 on() {
-  local display=$1
+  local side=$1
   shift
-  DISPLAY=":$display" timeout 10 xdotool "$@"
+  DISPLAY=":${SCREEN[$side]}" timeout 10 xdotool "$@"
 }
 
 find_window() { on "$1" search --onlyvisible --name "$2" 2>/dev/null | head -n 1 || true; }
 
-# Prints the id of the first visible window whose title matches, waiting up
-# to $4 seconds (default 20).
+# Prints the id of the first visible window of copy $1 whose title matches
+# $2, waiting up to $4 seconds (default 20).
 wait_window() {
-  local display=$1 pattern=$2 what=$3 limit=$((${4:-20} * 20)) tries=0 id
+  local side=$1 pattern=$2 what=$3 limit=$((${4:-20} * 20)) tries=0 id
   while :; do
-    id=$(find_window "$display" "$pattern")
+    id=$(find_window "$side" "$pattern")
     [ -n "$id" ] && { echo "$id"; return 0; }
     ((++tries < limit)) || { echo "FAIL: $what did not appear" >&2; return 1; }
     sleep 0.05
@@ -79,21 +83,19 @@ wait_window() {
 }
 
 wait_gone() {
-  local display=$1 pattern=$2 what=$3 tries=0
-  while [ -n "$(find_window "$display" "$pattern")" ]; do
+  local side=$1 pattern=$2 what=$3 tries=0
+  while [ -n "$(find_window "$side" "$pattern")" ]; do
     ((++tries < 200)) || fail "$what did not close"
     sleep 0.05
   done
 }
 
-focus() { on "$1" windowfocus --sync "$2"; }
-
-# Starts copy $1 on display $2 listening on port $3, with its own settings.
+# Starts copy $1 listening on port $2, with settings of its own.
 start_copy() {
   mkdir -p "$work/$1"
   cat >"$work/$1/kantari.ini" <<INI
 [net]
-port=$3
+port=$2
 [options]
 gamet=human
 level=1
@@ -104,155 +106,136 @@ brdim=$SIZE
 callw=yes
 call8=yes
 INI
-  DISPLAY=":$2" XDG_CONFIG_HOME="$work/$1" QT_QPA_PLATFORM=xcb "$KANTARI" >"$work/$1.log" 2>&1 &
+  DISPLAY=":${SCREEN[$1]}" XDG_CONFIG_HOME="$work/$1" QT_QPA_PLATFORM=xcb "$KANTARI" >"$work/$1.log" 2>&1 &
   pids+=($!)
 }
 
-# The screen position of the middle of cell (0, 0) and the cell size: the
-# arrow keys put the pointer on the middle of the cell they move to.
+pointer() { on "$1" getmouselocation --shell | sed -n 's/^\([XY]\)=\(.*\)/\2/p' | tr '\n' ' '; }
+
+# The screen position of the middle of cell (0, 0) of copy $1 and the cell
+# size: the arrow keys put the pointer on the middle of the cell they reach.
 calibrate() {
-  local display=$1 main=$2 prefix=$3 x0 y0 x1 y1
-  focus "$display" "$main"
-  on "$display" key --delay 5 Left Left Left Left Left Left Left Left Left Up Up Up Up Up Up Up Up Up
+  local side=$1 x0 y0 x1 y1
+  on "$side" windowfocus --sync "${MAIN[$side]}" key --delay 5 \
+    Left Left Left Left Left Left Left Left Left Up Up Up Up Up Up Up Up Up
   sleep 0.3
-  eval "$(on "$display" getmouselocation --shell | sed -n 's/^\([XY]\)=/\1=/p')"
-  x0=$X y0=$Y
-  on "$display" key Right Down
+  read -r x0 y0 <<<"$(pointer "$side")"
+  on "$side" key Right Down
   sleep 0.3
-  eval "$(on "$display" getmouselocation --shell | sed -n 's/^\([XY]\)=/\1=/p')"
-  x1=$X y1=$Y
-  [ $((x1 - x0)) -gt 10 ] && [ $((x1 - x0)) -eq $((y1 - y0)) ] || fail "arrow keys did not move the pointer on $prefix"
-  printf -v "${prefix}_X0" '%s' "$x0"
-  printf -v "${prefix}_Y0" '%s' "$y0"
-  printf -v "${prefix}_CELL" '%s' "$((x1 - x0))"
+  read -r x1 y1 <<<"$(pointer "$side")"
+  [ $((x1 - x0)) -gt 10 ] && [ $((x1 - x0)) -eq $((y1 - y0)) ] ||
+    fail "the arrow keys did not move the pointer from cell to cell on copy $side"
+  X0[$side]=$x0 Y0[$side]=$y0 CELL[$side]=$((x1 - x0))
 }
 
-# Copy $1's view of the peer's board: the key sequence, then the remote board
-# window read square by square, until it shows $2 (10 seconds at most).
+click_cell() {
+  local side=$1 x=$2 y=$3
+  on "$side" mousemove $((X0[$side] + x * CELL[$side])) $((Y0[$side] + y * CELL[$side])) click 1
+}
+
+# Copy $1's view of the peer's board: the key sequence typed into its main
+# window, then its remote board window read square by square until it shows
+# $2. Asks up to three times.
 expect_peer_board() {
-  local side=$1 expected=$2 display main id got="" tries=0
-  display=$(display_of "$side")
-  main=$(main_of "$side")
-  while :; do
-    if ((tries % 30 == 0)); then
-      focus "$display" "$main"
-      on "$display" type --delay 10 pelwiz
-    fi
-    id=$(find_window "$display" '^R_BRD$')
-    if [ -n "$id" ]; then
-      got=$(DISPLAY=":$display" "$PROBE" board "$id" "$SIZE" 2>/dev/null || true)
-      [ "$got" = "$expected" ] && return 0
-    fi
-    ((++tries < 200)) || fail "copy $side sees the peer's board $got, expected $expected"
-    sleep 0.05
+  local side=$1 expected=$2 shown="" attempt
+  for attempt in 1 2 3; do
+    on "$side" windowfocus --sync "${MAIN[$side]}" type --delay 10 pelwiz
+    [ -n "${REMOTE[$side]:-}" ] ||
+      REMOTE[$side]=$(wait_window "$side" '^R_BRD$' "the remote board window of copy $side" 10)
+    shown=$(DISPLAY=":${SCREEN[$side]}" "$PROBE" board "${REMOTE[$side]}" "$SIZE" "$expected" 3000) && return 0
   done
+  fail "copy $side sees the peer's board $shown, expected $expected"
 }
-
-display_of() { [ "$1" = A ] && echo "$DA" || echo "$DB"; }
-main_of() { [ "$1" = A ] && echo "$MAIN_A" || echo "$MAIN_B"; }
 
 # The information dialog (a pass, the end of the game) on both copies: wait
 # for it and close it with Enter.
 close_info_dialogs() {
-  local side display id
+  local side id
   for side in A B; do
-    display=$(display_of "$side")
-    id=$(wait_window "$display" '^Информация\.\.\.$' "the information dialog ($1) on copy $side" 10)
-    focus "$display" "$id"
-    on "$display" key Return
-    wait_gone "$display" '^Информация\.\.\.$' "the information dialog on copy $side"
+    id=$(wait_window "$side" '^Информация\.\.\.$' "the information dialog ($1) on copy $side" 10)
+    on "$side" windowfocus --sync "$id" key Return
+    wait_gone "$side" '^Информация\.\.\.$' "the information dialog on copy $side"
   done
 }
 
-# The log of the message window that is open on a display, through the
-# clipboard; the window is closed afterwards with Esc.
+# Waits for the message window of copy $1 and sends the text $2 from it.
+send_text() {
+  local id
+  id=$(wait_window "$1" '^Отправить сообщение\.\.\.$' "the message window of copy $1")
+  on "$1" windowfocus --sync "$id" type --delay 10 "$2"
+  on "$1" key Return
+  wait_gone "$1" '^Отправить сообщение\.\.\.$' "the message window of copy $1"
+}
+
+# The log of the message window of copy $1, read through the clipboard; the
+# window is closed with Esc afterwards.
 read_message_log() {
-  local display=$1 id=$2
-  focus "$display" "$id"
-  on "$display" key shift+Tab ctrl+a ctrl+c
+  local id
+  id=$(wait_window "$1" '^Отправить сообщение\.\.\.$' "the message window of copy $1")
+  on "$1" windowfocus --sync "$id" key shift+Tab ctrl+a ctrl+c
   sleep 0.2
-  DISPLAY=":$display" "$PROBE" clipboard
-  on "$display" key Escape
-  wait_gone "$display" '^Отправить сообщение\.\.\.$' "the message window"
+  DISPLAY=":${SCREEN[$1]}" "$PROBE" clipboard
+  on "$1" key Escape
+  wait_gone "$1" '^Отправить сообщение\.\.\.$' "the message window of copy $1"
 }
 
 # --- two copies, each on its own display and port
 PORT_A=$("$PROBE" freeport)
 PORT_B=$("$PROBE" freeport)
 [ "$PORT_A" != "$PORT_B" ] || PORT_B=$("$PROBE" freeport)
-start_display DA
-start_display DB
-start_copy A "$DA" "$PORT_A"
-start_copy B "$DB" "$PORT_B"
-MAIN_A=$(wait_window "$DA" '^Кантари$' "the main window of copy A" 30)
-MAIN_B=$(wait_window "$DB" '^Кантари$' "the main window of copy B" 30)
+start_display A
+start_display B
+start_copy A "$PORT_A"
+start_copy B "$PORT_B"
+MAIN[A]=$(wait_window A '^Кантари$' "the main window of copy A" 30)
+MAIN[B]=$(wait_window B '^Кантари$' "the main window of copy B" 30)
 log "both copies are up (ports $PORT_A and $PORT_B)"
 
 # --- A calls B as NAME:PORT; B accepts
-focus "$DA" "$MAIN_A"
-on "$DA" key F5
-dialog=$(wait_window "$DA" '^Вызвать игрока$' "the call dialog")
-focus "$DA" "$dialog"
-on "$DA" type --delay 10 "localhost:$PORT_B"
-on "$DA" key Return
-request=$(wait_window "$DB" '^Подтверждение вызова$' "the incoming-call dialog on copy B")
-focus "$DB" "$request"
-on "$DB" key Return
-wait_window "$DA" "^Кантари \\+ LOCALHOST:$PORT_B\$" "copy A's caption naming the called copy" >/dev/null
-wait_window "$DB" '^Кантари \+ ' "copy B's caption naming the caller" >/dev/null
+on A windowfocus --sync "${MAIN[A]}" key F5
+id=$(wait_window A '^Вызвать игрока$' "the call dialog")
+on A windowfocus --sync "$id" type --delay 10 "localhost:$PORT_B"
+on A key Return
+id=$(wait_window B '^Подтверждение вызова$' "the incoming-call dialog on copy B")
+on B windowfocus --sync "$id" key Return
+wait_window A "^Кантари \\+ LOCALHOST:$PORT_B\$" "copy A's caption naming the called copy" >/dev/null
+wait_window B '^Кантари \+ ' "copy B's caption naming the caller" >/dev/null
 log "call accepted"
 
-# --- one text each way
-focus "$DA" "$MAIN_A"
-on "$DA" key F7
-id=$(wait_window "$DA" '^Отправить сообщение\.\.\.$' "the message window of copy A")
-focus "$DA" "$id"
-on "$DA" type --delay 10 "Hello from A"
-on "$DA" key Return
-id=$(wait_window "$DB" '^Отправить сообщение\.\.\.$' "the message window opened by copy A's text on copy B")
-focus "$DB" "$id"
-on "$DB" type --delay 10 "Hi from B"
-on "$DB" key Return
-wait_gone "$DB" '^Отправить сообщение\.\.\.$' "copy B's message window"
-id=$(wait_window "$DA" '^Отправить сообщение\.\.\.$' "the message window opened by copy B's text on copy A")
-log_a=$(read_message_log "$DA" "$id")
-[ "$log_a" = $'<<Hello from A\n>>Hi from B' ] || fail "copy A's message log reads: $log_a"
-focus "$DB" "$MAIN_B"
-on "$DB" key F7
-id=$(wait_window "$DB" '^Отправить сообщение\.\.\.$' "the message window of copy B")
-log_b=$(read_message_log "$DB" "$id")
-[ "$log_b" = $'>>Hello from A\n<<Hi from B' ] || fail "copy B's message log reads: $log_b"
+# --- one text each way: B's window opens by itself on A's text, and A's on B's
+on A windowfocus --sync "${MAIN[A]}" key F7
+send_text A "Hello from A"
+send_text B "Hi from B"
+text=$(read_message_log A)
+[ "$text" = $'<<Hello from A\n>>Hi from B' ] || fail "copy A's message log reads: $text"
+on B windowfocus --sync "${MAIN[B]}" key F7
+text=$(read_message_log B)
+[ "$text" = $'>>Hello from A\n<<Hi from B' ] || fail "copy B's message log reads: $text"
 log "texts exchanged both ways"
 
-# --- the game: A plays light (it moves first), B dark
-calibrate "$DA" "$MAIN_A" A
-calibrate "$DB" "$MAIN_B" B
-"$PROBE" game "$SIZE" "$SEED" >"$work/game.txt"
-moves=0
-passes=0
-final=""
-while read -r -u 4 word a b c; do
+# --- the game: A plays light and moves first, B plays dark
+calibrate A
+calibrate B
+mapfile -t game < <("$PROBE" game "$SIZE" "$SEED")
+moves=0 passes=0 final=""
+for ((i = 0; i < ${#game[@]}; ++i)); do
+  read -r word a b c <<<"${game[i]}"
   case "$word" in
     MOVE)
-      side=$([ "$a" = L ] && echo A || echo B)
-      display=$(display_of "$side")
-      eval "x0=\$${side}_X0 y0=\$${side}_Y0 cell=\$${side}_CELL"
-      on "$display" mousemove $((x0 + b * cell)) $((y0 + c * cell)) click 1
-      mover=$side
+      mover=$([ "$a" = L ] && echo A || echo B)
+      click_cell "$mover" "$b" "$c"
       moves=$((moves + 1))
       ;;
     BOARD)
-      expected=$a
       final=$a
       # A pass or the end shows its dialog on both copies first.
-      next=$(sed -n "$((moves * 2 + passes + 1))p" "$work/game.txt" | cut -d' ' -f1)
+      next=${game[i + 1]:-}
       if [ "$next" = PASS ] || [ "$next" = END ]; then close_info_dialogs "$next"; fi
-      expect_peer_board "$mover" "$expected"
+      expect_peer_board "$mover" "$final"
       ;;
     PASS) passes=$((passes + 1)) ;;
-    END) ;;
   esac
-done 4<"$work/game.txt"
+done
 log "$moves moves played, $passes passes, the final dialog shown on both copies"
 
 # --- both boards hold the final position
