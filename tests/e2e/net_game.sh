@@ -17,6 +17,8 @@ SIZE=8
 # A seed whose game has two passes, so their dialogs are crossed too.
 SEED=${KANTARI_E2E_SEED:-1}
 export LC_ALL=C.UTF-8
+# The copies and the probe's window reading run on the virtual displays.
+export QT_QPA_PLATFORM=xcb
 
 fail() {
   echo "FAIL: $*" >&2
@@ -106,7 +108,7 @@ brdim=$SIZE
 callw=yes
 call8=yes
 INI
-  DISPLAY=":${SCREEN[$1]}" XDG_CONFIG_HOME="$work/$1" QT_QPA_PLATFORM=xcb "$KANTARI" >"$work/$1.log" 2>&1 &
+  DISPLAY=":${SCREEN[$1]}" XDG_CONFIG_HOME="$work/$1" "$KANTARI" >"$work/$1.log" 2>&1 &
   pids+=($!)
 }
 
