@@ -116,18 +116,23 @@ pointer() { on "$1" getmouselocation --shell | sed -n 's/^\([XY]\)=\(.*\)/\2/p' 
 
 # The screen position of the middle of cell (0, 0) of copy $1 and the cell
 # size: the arrow keys put the pointer on the middle of the cell they reach.
+# Measured again when the pointer had not settled.
 calibrate() {
-  local side=$1 x0 y0 x1 y1
-  on "$side" windowfocus --sync "${MAIN[$side]}" key --delay 5 \
-    Left Left Left Left Left Left Left Left Left Up Up Up Up Up Up Up Up Up
-  sleep 0.3
-  read -r x0 y0 <<<"$(pointer "$side")"
-  on "$side" key Right Down
-  sleep 0.3
-  read -r x1 y1 <<<"$(pointer "$side")"
-  [ $((x1 - x0)) -gt 10 ] && [ $((x1 - x0)) -eq $((y1 - y0)) ] ||
-    fail "the arrow keys did not move the pointer from cell to cell on copy $side"
-  X0[$side]=$x0 Y0[$side]=$y0 CELL[$side]=$((x1 - x0))
+  local side=$1 x0 y0 x1 y1 attempt
+  for attempt in 1 2 3; do
+    on "$side" windowfocus --sync "${MAIN[$side]}" key --delay 5 \
+      Left Left Left Left Left Left Left Left Left Up Up Up Up Up Up Up Up Up
+    sleep 0.3
+    read -r x0 y0 <<<"$(pointer "$side")"
+    on "$side" key Right Down
+    sleep 0.3
+    read -r x1 y1 <<<"$(pointer "$side")"
+    if [ $((x1 - x0)) -gt 10 ] && [ $((x1 - x0)) -eq $((y1 - y0)) ]; then
+      X0[$side]=$x0 Y0[$side]=$y0 CELL[$side]=$((x1 - x0))
+      return 0
+    fi
+  done
+  fail "the arrow keys did not move the pointer from cell to cell on copy $side"
 }
 
 click_cell() {
@@ -169,14 +174,17 @@ send_text() {
   wait_gone "$1" '^Отправить сообщение\.\.\.$' "the message window of copy $1"
 }
 
-# The log of the message window of copy $1, read through the clipboard; the
-# window is closed with Esc afterwards.
-read_message_log() {
-  local id
+# The log of the message window of copy $1, read through the clipboard,
+# must be $2; the window is closed with Esc afterwards.
+expect_message_log() {
+  local id text="" tries=0
   id=$(wait_window "$1" '^Отправить сообщение\.\.\.$' "the message window of copy $1")
   on "$1" windowfocus --sync "$id" key shift+Tab ctrl+a ctrl+c
-  sleep 0.2
-  DISPLAY=":${SCREEN[$1]}" "$PROBE" clipboard
+  until [ "$text" = "$2" ]; do
+    ((++tries < 40)) || fail "copy $1's message log reads: $text"
+    sleep 0.1
+    text=$(DISPLAY=":${SCREEN[$1]}" "$PROBE" clipboard)
+  done
   on "$1" key Escape
   wait_gone "$1" '^Отправить сообщение\.\.\.$' "the message window of copy $1"
 }
@@ -208,11 +216,9 @@ log "call accepted"
 on A windowfocus --sync "${MAIN[A]}" key F7
 send_text A "Hello from A"
 send_text B "Hi from B"
-text=$(read_message_log A)
-[ "$text" = $'<<Hello from A\n>>Hi from B' ] || fail "copy A's message log reads: $text"
+expect_message_log A $'<<Hello from A\n>>Hi from B'
 on B windowfocus --sync "${MAIN[B]}" key F7
-text=$(read_message_log B)
-[ "$text" = $'>>Hello from A\n<<Hi from B' ] || fail "copy B's message log reads: $text"
+expect_message_log B $'>>Hello from A\n<<Hi from B'
 log "texts exchanged both ways"
 
 # --- the game: A plays light and moves first, B plays dark
