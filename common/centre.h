@@ -22,3 +22,15 @@ void CentreOver(QWidget* dialog, const QWidget* mainWindow);
 // program carries no such picture. A picture made of 2 to 4 square states
 // side by side holds the normal look first and the disabled look second.
 QIcon ButtonGlyph(const QString& name);
+
+class QComboBox;
+class QSlider;
+
+// Gives every item of the combo box's list the same height in pixels.
+void SetItemHeight(QComboBox* combo, int height);
+// Gives the slider's handle the thickness across its groove, in pixels.
+void SetThumbLength(QSlider* slider, int length);
+// The frame the window system will put around a top-level widget that has
+// not been shown yet, taken from the main window's; the widget's own frame
+// once it has one.
+QMargins FrameMarginsOf(const QWidget* widget, const QWidget* mainWindow);

@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cctype>
+#include <map>
 #include <vector>
 
 #include "text_codec.h"
@@ -18,9 +19,11 @@ struct CharState {
   bool bold = false;
   bool italic = false;
   int halfPoints = 24;
-  bool skip = false;  // inside a destination that is not text
+  int font = -1;           // number in the font table; -1: the default font
+  bool skip = false;       // inside a destination that is not text
+  bool fontTable = false;  // inside the font table: text names fonts
   bool SameLook(const CharState& o) const {
-    return bold == o.bold && italic == o.italic && halfPoints == o.halfPoints;
+    return bold == o.bold && italic == o.italic && halfPoints == o.halfPoints && font == o.font;
   }
 };
 
@@ -84,8 +87,11 @@ class RtfReader {
   }
 
   void Apply(CharState& state, const QByteArray& word, int value, bool hasValue) {
-    if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info" || word == "pict")
-      state.skip = true;
+    if (word == "fonttbl") state.fontTable = true;
+    else if (word == "colortbl" || word == "stylesheet" || word == "info" || word == "pict") state.skip = true;
+    else if (word == "deff") defaultFont_ = value;
+    else if (word == "f" && state.fontTable) { tableFont_ = value; fontName_.clear(); }
+    else if (word == "f") { Flush(state); state.font = value; }
     else if (word == "par") EndParagraph(state);
     else if (word == "line") Text(state, "\n");
     else if (word == "tab") Text(state, "\t");
@@ -111,9 +117,25 @@ class RtfReader {
 
   void Text(CharState& state, const QByteArray& bytes) {
     if (state.skip) return;
+    if (state.fontTable) {
+      FontName(bytes);
+      return;
+    }
     if (!pending_.isEmpty() && !state.SameLook(pendingState_)) Flush(state);
     if (pending_.isEmpty()) pendingState_ = state;
     pending_ += bytes;
+  }
+
+  // The font table's text: each entry's name ends with a semicolon.
+  void FontName(const QByteArray& bytes) {
+    for (char c : bytes) {
+      if (c != ';') {
+        fontName_ += c;
+        continue;
+      }
+      fonts_[tableFont_] = FromWindows1251(fontName_.trimmed());
+      fontName_.clear();
+    }
   }
 
   // Writes the text gathered so far with the character format it was read in.
@@ -124,6 +146,8 @@ class RtfReader {
     format.setFontWeight(pendingState_.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(pendingState_.italic);
     format.setFontPointSize(pendingState_.halfPoints / 2.0);
+    const auto font = fonts_.find(pendingState_.font < 0 ? defaultFont_ : pendingState_.font);
+    if (font != fonts_.end()) format.setFontFamilies({font->second});
     cursor_.insertText(FromWindows1251(pending_), format);
     pending_.clear();
   }
@@ -149,6 +173,10 @@ class RtfReader {
   CharState pendingState_;
   bool firstBlock_ = true;
   bool blockStarted_ = false;
+  std::map<int, QString> fonts_;
+  int defaultFont_ = 0;
+  int tableFont_ = 0;
+  QByteArray fontName_;
 };
 
 }  // namespace

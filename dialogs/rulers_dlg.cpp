@@ -18,6 +18,8 @@ TRulersDlg::TRulersDlg(QWidget* parent) : QDialog(parent) {
 
   Memo1 = new QTextEdit(this);
   Memo1->setReadOnly(true);
+  // Read-only text shows no caret; the keys still scroll it.
+  Memo1->setCursorWidth(0);
   Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -37,6 +39,15 @@ TRulersDlg::TRulersDlg(QWidget* parent) : QDialog(parent) {
   SizeGrip->resize(22, 25);
   FormCreate();
   FormResize();
+}
+
+void TRulersDlg::FitOuterSize(const QWidget* mainWindow) {
+  if (sized_) return;
+  sized_ = true;
+  const QMargins frame = FrameMarginsOf(this, mainWindow);
+  const QSize border(frame.left() + frame.right(), frame.top() + frame.bottom());
+  setMinimumSize(QSize(200, 200) - border);
+  resize(QSize(491, 492) - border);
 }
 
 void TRulersDlg::FormCreate() {

@@ -18,6 +18,12 @@ class TRulersDlg : public QDialog {
   QTextEdit* Memo1;
   QSizeGrip* SizeGrip;
 
+  // Before the first showing: gives the window its outer size of 491 x 492
+  // and outer minimum of 200 x 200, reckoning with the frame the window
+  // system will add (the main window's, until the rules window has its own).
+  // Later showings keep the size the user gave it.
+  void FitOuterSize(const QWidget* mainWindow);
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -25,4 +31,6 @@ class TRulersDlg : public QDialog {
  private:
   void FormCreate();
   void FormResize();
+
+  bool sized_ = false;
 };

@@ -76,6 +76,7 @@ void TSideDlg::CreateChoiceControls() {
   TrackBar1->setPageStep(1);
   TrackBar1->setTickInterval(1);
   TrackBar1->setTickPosition(QSlider::TicksBothSides);
+  SetThumbLength(TrackBar1, 20);
 }
 
 // The check boxes, the disc-style list and the button.
@@ -87,6 +88,7 @@ void TSideDlg::CreateExtraControls() {
   ComboBox1->addItems({QStringLiteral("Пламенные"), QStringLiteral("Классические"),
                        QStringLiteral("Древние")});
   ComboBox1->setCurrentIndex(-1);
+  SetItemHeight(ComboBox1, 16);
   BitBtn1 = Place(new QPushButton(QStringLiteral("Дальше..."), this), 214, 233, 108, 32);
   BitBtn1->setIcon(ButtonGlyph(QStringLiteral("BUTTON_NEXT")));
 }

@@ -5,39 +5,61 @@ namespace {
 // The weight of each cell beside an empty corner under the corner rule.
 constexpr int EdgeBesideEmpty = -8, DiagonalBesideEmpty = -24;
 
+// Twice the weight of the cells strictly between a and b along every line
+// from a, for each state.
 template <class L>
-BitWeights<L> ByBit(const WeightTables& t) {
+void FillLineGains(BitWeights<L>& w) {
+  constexpr int dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  constexpr int dy[8] = {1, 0, 1, -1, -1, 0, -1, 1};
+  for (int state = 0; state < 16; ++state)
+    for (int x = 0; x < L::Size; ++x)
+      for (int y = 0; y < L::Size; ++y)
+        for (int d = 0; d < 8; ++d) {
+          int sum = 0;
+          for (int cx = x + dx[d], cy = y + dy[d]; cx >= 0 && cy >= 0 && cx < L::Size && cy < L::Size;
+               cx += dx[d], cy += dy[d]) {
+            int cell = L::Column * cx + cy;
+            w.byState[state].lineGain[L::Column * x + y][cell] = static_cast<std::int16_t>(2 * sum);
+            sum += w.byState[state].weights[cell];
+          }
+        }
+}
+
+}  // namespace
+
+template <class L>
+BitWeights<L>::BitWeights(const WeightTables& t) {
   const BoardGeometry& g = L::Geometry();
-  BitWeights<L> w;
   for (int k = 0; k < 4; ++k) {
-    w.cornerCell[k] = BitAt<L>(BitOfIndex<L>(t.corners[k]));
-    w.corners |= w.cornerCell[k];
+    cornerCell[k] = BitAt<L>(BitOfIndex<L>(t.corners[k]));
+    corners |= cornerCell[k];
   }
   for (int state = 0; state < 16; ++state) {
     // The taken table holds the values beside a taken corner.
     const std::int32_t* table = state == 0 ? t.open : t.taken;
     for (int x = 0; x < L::Size; ++x)
       for (int y = 0; y < L::Size; ++y)
-        w.byState[state][L::Column * x + y] = static_cast<std::int16_t>(table[CellIndex(g, x, y) - g.first]);
+        byState[state].weights[L::Column * x + y] = static_cast<std::int16_t>(table[CellIndex(g, x, y) - g.first]);
     if (state == 0) continue;
     for (int k = 0; k < 4; ++k) {
       if (state & (1 << k)) continue;
-      w.byState[state][BitOfIndex<L>(t.cNeighbours[k][0])] = EdgeBesideEmpty;
-      w.byState[state][BitOfIndex<L>(t.cNeighbours[k][1])] = EdgeBesideEmpty;
-      w.byState[state][BitOfIndex<L>(t.xNeighbour[k])] = DiagonalBesideEmpty;
+      byState[state].weights[BitOfIndex<L>(t.cNeighbours[k][0])] = EdgeBesideEmpty;
+      byState[state].weights[BitOfIndex<L>(t.cNeighbours[k][1])] = EdgeBesideEmpty;
+      byState[state].weights[BitOfIndex<L>(t.xNeighbour[k])] = DiagonalBesideEmpty;
     }
   }
-  return w;
+  FillLineGains(*this);
 }
 
-}  // namespace
+template struct BitWeights<Layout8>;
+template struct BitWeights<Layout10>;
 
 const BitWeights<Layout8>& BitWeights8() {
-  static const BitWeights<Layout8> weights = ByBit<Layout8>(Weights8);
+  static const BitWeights<Layout8> weights(Weights8);
   return weights;
 }
 
 const BitWeights<Layout10>& BitWeights10() {
-  static const BitWeights<Layout10> weights = ByBit<Layout10>(Weights10);
+  static const BitWeights<Layout10> weights(Weights10);
   return weights;
 }

@@ -30,10 +30,55 @@ inline int PopCount(Bits128 b) {
   return PopCount(static_cast<std::uint64_t>(b)) + PopCount(static_cast<std::uint64_t>(b >> 64));
 }
 
-inline int LowestBit(std::uint64_t b) { return std::countr_zero(b); }
+// Calls stop(bit) for every set bit, lowest first, until it returns true;
+// returns whether it did. A wide word is walked as its two 64-bit halves.
+template <class F>
+inline bool ForEachBit(std::uint64_t b, F stop) {
+  for (; b; b &= b - 1)
+    if (stop(__builtin_ctzll(b))) return true;
+  return false;
+}
+template <class F>
+inline bool ForEachBit(Bits128 b, F stop) {
+  return ForEachBit(static_cast<std::uint64_t>(b), stop) ||
+         ForEachBit(static_cast<std::uint64_t>(b >> 64), [&](int bit) { return stop(64 + bit); });
+}
+
+// Whether bit is set; on a wide word without a shift by a variable amount,
+// which takes several instructions there.
+inline bool HasBit(std::uint64_t b, int bit) { return (b >> bit) & 1; }
+inline bool HasBit(Bits128 b, int bit) {
+  auto half = static_cast<std::uint64_t>(bit < 64 ? b : b >> 64);
+  return (half >> (bit & 63)) & 1;
+}
+
+// One bit to test in many words: the 64-bit half that holds it and its mask
+// there, found once.
+struct BitProbe {
+  int half;
+  std::uint64_t mask;
+};
+inline BitProbe ProbeOf(int bit) { return {bit >> 6, std::uint64_t{1} << (bit & 63)}; }
+inline bool Has(const std::uint64_t& b, BitProbe probe) { return b & probe.mask; }
+// The wide word read as its two halves, low half first.
+static_assert(std::endian::native == std::endian::little);
+typedef std::uint64_t HalfWord __attribute__((may_alias));
+inline bool Has(const Bits128& b, BitProbe probe) {
+  return reinterpret_cast<const HalfWord*>(&b)[probe.half] & probe.mask;
+}
+
+// Wide words with one bit set, by bit number.
+inline constexpr std::array<Bits128, 128> SingleBits128 = [] {
+  std::array<Bits128, 128> bits{};
+  for (int bit = 0; bit < 128; ++bit) bits[bit] = Bits128{1} << bit;
+  return bits;
+}();
+
+// Lowest set bit; b must not be 0 (the builtin lets the compiler rely on it).
+inline int LowestBit(std::uint64_t b) { return __builtin_ctzll(b); }
 inline int LowestBit(Bits128 b) {
   auto low = static_cast<std::uint64_t>(b);
-  return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(b >> 64));
+  return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(b >> 64));
 }
 
 // 8x8: 64 bits, eight per column. A line that steps from row to row would
@@ -138,10 +183,10 @@ inline MoveSet<L> LegalMovesByRay(typename L::Bits own, typename L::Bits opp) {
 }
 
 // Highest set bit; b must not be 0.
-inline int HighestBit(std::uint64_t b) { return 63 - std::countl_zero(b); }
+inline int HighestBit(std::uint64_t b) { return 63 - __builtin_clzll(b); }
 inline int HighestBit(Bits128 b) {
   auto high = static_cast<std::uint64_t>(b >> 64);
-  return high != 0 ? 127 - std::countl_zero(high) : 63 - std::countl_zero(static_cast<std::uint64_t>(b));
+  return high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<std::uint64_t>(b));
 }
 
 // For every cell and direction, the cells from there to the edge of the
@@ -151,7 +196,8 @@ struct Rays {
   using Bits = typename L::Bits;
   static constexpr int Cells = L::Column * L::Size;
   Bits toward[Cells][8]{};
-  Bits upTo[Cells]{};  // the bits from 0 to the bit number, both included
+  Bits upTo[Cells]{};    // the bits from 0 to the bit number, both included
+  Bits around[Cells]{};  // the cell's neighbours
 
   Rays() {
     for (int bit = 0; bit < Cells; ++bit) upTo[bit] = (Bits{2} << bit) - 1;
@@ -161,31 +207,13 @@ struct Rays {
       for (int y = 0; y < L::Size; ++y)
         for (int d = 0; d < 8; ++d)
           for (int cx = x + dx[d], cy = y + dy[d]; cx >= 0 && cy >= 0 && cx < L::Size && cy < L::Size;
-               cx += dx[d], cy += dy[d])
-            toward[L::Column * x + y][d] |= Bits{1} << (L::Column * cx + cy);
+               cx += dx[d], cy += dy[d]) {
+            Bits cell = Bits{1} << (L::Column * cx + cy);
+            if (toward[L::Column * x + y][d] == 0) around[L::Column * x + y] |= cell;
+            toward[L::Column * x + y][d] |= cell;
+          }
   }
 };
-
-// The opp discs turned by a disc of own placed on the cell bit: along each
-// ray, the discs before the first cell that is not opp's, if that cell is own's.
-template <class L>
-inline typename L::Bits Flips(const Rays<L>& rays, int bit, typename L::Bits own, typename L::Bits opp) {
-  using Bits = typename L::Bits;
-  const Bits* ray = rays.toward[bit];
-  Bits flips = 0;
-  for (int d = 0; d < 4; ++d) {
-    Bits stops = ray[d] & ~opp;
-    Bits first = stops & (Bits{0} - stops);
-    if (first & own) flips |= ray[d] & (first - 1);
-  }
-  for (int d = 4; d < 8; ++d) {
-    Bits stops = ray[d] & ~opp;
-    if (stops == 0) continue;
-    Bits first = Bits{1} << HighestBit(stops);
-    if (first & own) flips |= ray[d] & ~((first << 1) - 1);
-  }
-  return flips;
-}
 
 // Bit number of a board index and back.
 template <class L>
@@ -201,27 +229,94 @@ inline int IndexOfBit(int bit) {
 }
 template <class L>
 inline typename L::Bits BitAt(int bit) {
-  return typename L::Bits{1} << bit;
+  if constexpr (sizeof(typename L::Bits) == 8) return std::uint64_t{1} << bit;
+  else return SingleBits128[bit];
 }
+
+// What a move turns: the discs, and the sum over the lines it turns of a
+// table entry picked by the cell that closes each line (see LineGains).
+template <class L>
+struct Turned {
+  typename L::Bits discs = 0;
+  int gain = 0;
+};
+
+// The opp discs turned by a disc of own placed on the cell bit: along each
+// ray, the discs before the first cell that is not opp's, if that cell is own's.
+// lineGain: the table row of the cell bit, or null when no gain is wanted.
+template <class L>
+inline Turned<L> Flips(const Rays<L>& rays, int bit, typename L::Bits own, typename L::Bits opp,
+                       const std::int16_t* lineGain = nullptr) {
+  using Bits = typename L::Bits;
+  const Bits* ray = rays.toward[bit];
+  Turned<L> t;
+  // Only lines that start beside the cell can be turned.
+  Bits beside = rays.around[bit] & opp;
+  if (beside == 0) return t;
+  for (int d = 0; d < 4; ++d) {
+    if (!(ray[d] & beside)) continue;
+    Bits stops = ray[d] & ~opp;
+    Bits first = stops & (Bits{0} - stops);
+    if (first & own) {
+      t.discs |= ray[d] & (first - 1);
+      if (lineGain) t.gain += lineGain[LowestBit(first)];
+    }
+  }
+  for (int d = 4; d < 8; ++d) {
+    if (!(ray[d] & beside)) continue;
+    Bits stops = ray[d] & ~opp;
+    if (stops == 0) continue;
+    int end = HighestBit(stops);
+    if (HasBit(own, end)) {
+      t.discs |= ray[d] & ~rays.upTo[end];
+      if (lineGain) t.gain += lineGain[end];
+    }
+  }
+  return t;
+}
+
 
 // Flips for a legal move of the set: only the rays that the set says turn
 // a line are walked, and each of them ends on a disc of own.
 template <class L>
-inline typename L::Bits FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, typename L::Bits opp) {
+inline Turned<L> FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, typename L::Bits opp,
+                         const std::int16_t* lineGain = nullptr) {
   using Bits = typename L::Bits;
   const Bits* ray = rays.toward[bit];
-  Bits move = BitAt<L>(bit), flips = 0;
+  BitProbe move = ProbeOf(bit);
+  Turned<L> t;
   for (int d = 0; d < 4; ++d) {
-    if (!(moves.byRay[d] & move)) continue;
+    if (!Has(moves.byRay[d], move)) continue;
     Bits stops = ray[d] & ~opp;
-    flips |= ray[d] & ((stops & (Bits{0} - stops)) - 1);
+    Bits first = stops & (Bits{0} - stops);
+    t.discs |= ray[d] & (first - 1);
+    if (lineGain) t.gain += lineGain[LowestBit(first)];
   }
   for (int d = 4; d < 8; ++d) {
-    if (!(moves.byRay[d] & move)) continue;
-    Bits stops = ray[d] & ~opp;
-    flips |= ray[d] & ~rays.upTo[HighestBit(stops)];
+    if (!Has(moves.byRay[d], move)) continue;
+    int end = HighestBit(ray[d] & ~opp);
+    t.discs |= ray[d] & ~rays.upTo[end];
+    if (lineGain) t.gain += lineGain[end];
   }
-  return flips;
+  return t;
+}
+
+// For each move of the set in moves, adds to value[bit] the gains of the
+// lines it turns (lineGain: the table rows by cell, see Flips): one pass per
+// direction over the moves that turn a line that way.
+template <class L>
+inline void AddLineGains(const Rays<L>& rays, const MoveSet<L>& set, typename L::Bits moves, typename L::Bits opp,
+                         const std::int16_t (*lineGain)[Rays<L>::Cells], int* value) {
+  for (int d = 0; d < 4; ++d)
+    ForEachBit(set.byRay[d] & moves, [&](int bit) {
+      value[bit] += lineGain[bit][LowestBit(rays.toward[bit][d] & ~opp)];
+      return false;
+    });
+  for (int d = 4; d < 8; ++d)
+    ForEachBit(set.byRay[d] & moves, [&](int bit) {
+      value[bit] += lineGain[bit][HighestBit(rays.toward[bit][d] & ~opp)];
+      return false;
+    });
 }
 
 // The discs of one colour of a mailbox board.

@@ -43,10 +43,6 @@ struct MoveOrder {
   int bits[L::Size * L::Size]{};
   typename L::Bits searchable = 0;
   typename L::Bits tiers[4]{};
-  // Per state of the corners: the cells of positive weight, and the highest
-  // weight of a searchable cell in tier t or a later one (tiers 1 to 3).
-  typename L::Bits gaining[16]{};
-  int ceiling[16][4]{};
 };
 
 template <class L, std::size_t N>
@@ -56,18 +52,8 @@ MoveOrder<L> MakeMoveOrder(const std::array<int, N>& order, const BitWeights<L>&
   for (int i = 0; i < r.count; ++i) {
     int bit = r.bits[i] = BitOfIndex<L>(order[i]);
     r.searchable |= BitAt<L>(bit);
-    int weight = w.byState[0][bit];
+    int weight = w.byState[0].weights[bit];
     r.tiers[weight >= 50 ? 0 : weight >= 4 ? 1 : weight > -8 ? 2 : 3] |= BitAt<L>(bit);
-  }
-  for (int state = 0; state < 16; ++state) {
-    for (int bit = 0; bit < BitWeights<L>::Cells; ++bit)
-      if (w.byState[state][bit] > 0) r.gaining[state] |= BitAt<L>(bit);
-    int ceiling = -Infinity;
-    for (int t = 3; t >= 1; --t) {
-      for (int i = 0; i < r.count; ++i)
-        if (r.tiers[t] & BitAt<L>(r.bits[i])) ceiling = std::max<int>(ceiling, w.byState[state][r.bits[i]]);
-      r.ceiling[state][t] = ceiling;
-    }
   }
   return r;
 }
@@ -77,26 +63,30 @@ MoveOrder<L> MakeMoveOrder(const std::array<int, N>& order, const BitWeights<L>&
 template <class L>
 struct Position {
   using Bits = typename L::Bits;
-  Bits own, opp;                  // discs of the side to move and of the other side
-  const std::int16_t* weights;    // the weight table for the state of the corners
-  int score;                      // own's weight sum minus opp's
+  using Tables = typename BitWeights<L>::State;
+  Bits own, opp;          // discs of the side to move and of the other side
+  const Tables* tables;   // of the state of the corners
+  int score;              // own's weight sum minus opp's
 
   static Position Make(const BitWeights<L>& w, Bits own, Bits opp) {
-    const std::int16_t* weights = w.For(own | opp);
-    return {own, opp, weights, WeightSum<L>(weights, own) - WeightSum<L>(weights, opp)};
+    const Tables* tables = &w.byState[w.StateOf(own | opp)];
+    return {own, opp, tables, WeightSum<L>(tables->weights, own) - WeightSum<L>(tables->weights, opp)};
   }
 
-  // The position after own plays the move at bit, turning flips; the
-  // opponent is then to move.
-  Position Play(const BitWeights<L>& w, int bit, Bits flips) const {
+  // Where the gains of the lines turned by a move at bit are looked up.
+  const std::int16_t* LineGains(const BitWeights<L>&, int bit) const { return tables->lineGain[bit]; }
+
+  // The position after own plays the move at bit, turning t (with the gain
+  // of LineGains); the opponent is then to move.
+  Position Play(const BitWeights<L>& w, int bit, const Turned<L>& t) const {
     Bits move = BitAt<L>(bit);
-    Bits mover = own | move | flips, rest = opp & ~flips;
+    Bits mover = own | move | t.discs, rest = opp & ~t.discs;
     if (move & w.corners) return Make(w, rest, mover);
-    return {rest, mover, weights, -(score + weights[bit] + 2 * WeightSum<L>(weights, flips))};
+    return {rest, mover, tables, -(score + tables->weights[bit] + t.gain)};
   }
 
   // The same discs with the other side to move.
-  Position Passed() const { return {opp, own, weights, -score}; }
+  Position Passed() const { return {opp, own, tables, -score}; }
 
   // Evaluate for the side that moved into this position.
   int EvaluateForMover() const { return own == 0 ? 32000 : -score; }
@@ -128,9 +118,9 @@ class alignas(64) BitSearch {
     bool first = true;
     for (int i = 0; i < order_.count; ++i) {
       int bit = order_.bits[i];
-      if (!(moves & BitAt<L>(bit))) continue;
+      if (!HasBit(moves, bit)) continue;
       if (StopRequested()) return 0;
-      Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp));
+      Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp, root.LineGains(w_, bit)));
       int v;
       if (depth == 1) {
         ++nodes;
@@ -193,8 +183,8 @@ class alignas(64) BitSearch {
     int chosen = bestBit;
     for (int i = 0; i < order_.count && order_.bits[i] != bestBit; ++i) {
       int bit = order_.bits[i];
-      if (!(moves & BitAt<L>(bit))) continue;
-      Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp));
+      if (!HasBit(moves, bit)) continue;
+      Pos child = root.Play(w_, bit, FlipsOf<L>(rays_, set, bit, opp, root.LineGains(w_, bit)));
       int v = -Node(child, depth - 1, false, -best, -best + 1);
       if (stopped_) return 0;
       if (v >= best) {
@@ -214,7 +204,26 @@ class alignas(64) BitSearch {
   struct Child {
     Pos pos;
     int bit;
-    int score;
+    int score;  // rank among its siblings, best highest
+  };
+
+  // The children of a node, handed out best first: only as many are put in
+  // order as are searched.
+  struct Children {
+    Child made[L::Size * L::Size];
+    // Rank * 256 + 255 - place in made: no two alike, and of equal ranks the
+    // one made first is the greater.
+    std::int64_t keys[L::Size * L::Size];
+    int count = 0;
+
+    // The child searched i-th, once the first i are handed out: the best of the rest.
+    const Child& Pick(int i) {
+      int top = i;
+      for (int k = i + 1; k < count; ++k)
+        if (keys[k] > keys[top]) top = k;
+      std::swap(keys[i], keys[top]);
+      return made[255 - (keys[i] & 255)];
+    }
   };
 
   // A node on the first line of the tree (the first child of the first
@@ -363,16 +372,16 @@ class alignas(64) BitSearch {
     // tried first, before all moves are found: often they are not needed.
     int best = -Infinity - 1, tried = -1;
     if (depth == 1 && frontierKiller_ >= 0) {
-      Bits flips = LegalFlips(p, frontierKiller_);
-      if (flips != 0) {
+      Turned<L> flips = LegalFlips(p, frontierKiller_);
+      if (flips.discs != 0) {
         tried = frontierKiller_;
         best = p.Play(w_, tried, flips).EvaluateForMover();
         if (best >= beta) return best;
       }
     }
     if (depth == 2 && nearLeavesKiller_ >= 0) {
-      Bits flips = LegalFlips(p, nearLeavesKiller_);
-      if (flips != 0) {
+      Turned<L> flips = LegalFlips(p, nearLeavesKiller_);
+      if (flips.discs != 0) {
         tried = nearLeavesKiller_;
         best = -Node(p.Play(w_, tried, flips), 1, false, -beta, -alpha);
         if (stopped_) return 0;
@@ -388,59 +397,55 @@ class alignas(64) BitSearch {
       return -Node(p.Passed(), depth - 1, true, -beta, -alpha);
     }
     if (tried >= 0) moves &= ~BitAt<L>(tried);
-    if (depth == 1) return Frontier(p, set, moves, alpha, beta, best);
+    if (depth == 1) return Frontier(p, set, moves, beta, best);
     if (depth == 2) return NearLeaves(p, set, moves, alpha, beta, best, tried < 0);
     return Interior(p, set, moves, depth, alpha, beta);
   }
 
   // The discs the side to move turns by a move at bit; none when the move is
   // not one the search makes.
-  Bits LegalFlips(const Pos& p, int bit) const {
+  Turned<L> LegalFlips(const Pos& p, int bit) const {
     Bits cell = BitAt<L>(bit);
-    if (!(order_.searchable & cell) || ((p.own | p.opp) & cell)) return 0;
-    return Flips<L>(rays_, bit, p.own, p.opp);
+    if (!(order_.searchable & cell) || ((p.own | p.opp) & cell)) return {};
+    return Flips<L>(rays_, bit, p.own, p.opp, p.LineGains(w_, bit));
   }
 
   // One ply above the depth limit: the best Evaluate after any move.
   // best: the value of the move tried already and left out of moves, or
   // -Infinity - 1 when none was.
-  int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta, int best) {
-    int gain = -1;  // twice the weight of every disc that may turn, once needed
-    for (int t = 0; t < 4; ++t) {
-      Bits some = moves & order_.tiers[t];
-      if (some == 0) continue;
-      if (t > 0) {
-        // Beyond the corners no move changes the weights: when even the best
-        // cell turning every turnable disc of positive weight stays at or
-        // below alpha, that sum bounds the value. Not when a move may leave
-        // the opponent without discs.
-        if (gain < 0) gain = (p.opp & ~set.turnable) == 0 ? Infinity : 2 * TurnableGain(p, set);
-        int state = StateOf(p.weights);
-        int bound = p.score + order_.ceiling[state][t] + gain;
-        if (bound <= alpha) return std::max(best, bound);
+  int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int beta, int best) {
+    // Corners change the weights, and when every disc of the opponent may
+    // turn a move can leave it none: those moves are played out one by one.
+    Bits exact = (p.opp & ~set.turnable) == 0 ? moves : moves & w_.corners;
+    bool cut = ForEachBit(exact, [&](int bit) {
+      int v = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit))).EvaluateForMover();
+      if (v <= best) return false;
+      best = v;
+      if (best < beta) return false;
+      frontierKiller_ = bit;
+      return true;
+    });
+    if (cut) return best;
+    // The others only add their cell's weight and their lines' gains to the score.
+    Bits rest = moves & ~exact;
+    if (rest == 0) return best;
+    int value[BitWeights<L>::Cells];
+    const std::int16_t* weights = p.tables->weights;
+    ForEachBit(rest, [&](int bit) {
+      value[bit] = p.score + weights[bit];
+      return false;
+    });
+    AddLineGains<L>(rays_, set, rest, p.opp, p.tables->lineGain, value);
+    int top = -1;
+    ForEachBit(rest, [&](int bit) {
+      if (value[bit] > best) {
+        best = value[bit];
+        top = bit;
       }
-      for (; some; some &= some - 1) {
-        int bit = LowestBit(some);
-        int v = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp)).EvaluateForMover();
-        if (v > best) {
-          best = v;
-          if (best >= beta) {
-            frontierKiller_ = bit;
-            return best;
-          }
-        }
-      }
-    }
+      return false;
+    });
+    if (best >= beta && top >= 0) frontierKiller_ = top;
     return best;
-  }
-
-  int StateOf(const std::int16_t* weights) const {
-    return static_cast<int>((weights - w_.byState[0]) / BitWeights<L>::Cells);
-  }
-
-  // The weight of the turnable discs of positive weight.
-  int TurnableGain(const Pos& p, const MoveSet<L>& set) const {
-    return WeightSum<L>(p.weights, set.turnable & order_.gaining[StateOf(p.weights)]);
   }
 
   // Two plies above the depth limit: children made one at a time in the
@@ -449,7 +454,7 @@ class alignas(64) BitSearch {
   int NearLeaves(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta, int best, bool first) {
     // True once the child at bit ends the search of this node.
     auto cuts = [&](int bit) {
-      Pos child = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp));
+      Pos child = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit)));
       int v;
       if (first) {
         v = -Node(child, 1, false, -beta, -alpha);
@@ -470,8 +475,7 @@ class alignas(64) BitSearch {
       return false;
     };
     for (Bits tier : order_.tiers)
-      for (Bits some = moves & tier; some; some &= some - 1)
-        if (cuts(LowestBit(some))) return stopped_ ? 0 : best;
+      if (ForEachBit(moves & tier, cuts)) return stopped_ ? 0 : best;
     return best;
   }
 
@@ -486,65 +490,101 @@ class alignas(64) BitSearch {
         if (e.lower == e.upper) return e.lower;
       }
     }
-    Child children[L::Size * L::Size];
-    int count = Order(p, set, moves, ttMove, children, depth >= ReplyOrderDepth);
-    if (depth - 1 >= 3)
-      for (int i = 0; i < count; ++i) table_.Prefetch(children[i].pos.own, children[i].pos.opp);
-    if (depth >= EtcDepth)
-      // A child already known to refute beta ends the node before any search.
-      for (int i = 0; i < count; ++i) {
-        TransEntry e;
-        if (table_.Find(children[i].pos.own, children[i].pos.opp, e) && e.depth == depth - 1 && -e.upper >= beta) {
-          table_.Store(p.own, p.opp, depth, -e.upper, Infinity, children[i].bit);
-          return -e.upper;
-        }
-      }
     int alphaIn = alpha, best = -Infinity - 1, bestBit = -1;
-    for (int i = 0; i < count; ++i) {
-      const Child& c = children[i];
+    bool first = true;
+    // True once the child ends the search of this node.
+    auto cuts = [&](const Pos& child, int bit) {
       int v;
-      if (i == 0) {
-        v = -Node(c.pos, depth - 1, false, -beta, -alpha);
+      if (first) {
+        v = -Node(child, depth - 1, false, -beta, -alpha);
+        first = false;
       } else {
-        v = -Node(c.pos, depth - 1, false, -alpha - 1, -alpha);
-        if (v > alpha && v < beta) v = -Node(c.pos, depth - 1, false, -beta, -alpha);
+        v = -Node(child, depth - 1, false, -alpha - 1, -alpha);
+        if (v > alpha && v < beta) v = -Node(child, depth - 1, false, -beta, -alpha);
       }
-      if (stopped_) return 0;
+      if (stopped_) return true;
       if (v > best) {
         best = v;
-        bestBit = c.bit;
+        bestBit = bit;
         if (v > alpha) alpha = v;
-        if (alpha >= beta) break;
+      }
+      return alpha >= beta;
+    };
+    // Where no child is looked up ahead, the stored move, which Order puts
+    // first, is searched before the others are made: it often cuts.
+    if (depth < EtcDepth && ttMove >= 0 && HasBit(moves, ttMove)) {
+      moves &= ~BitAt<L>(ttMove);
+      if (cuts(p.Play(w_, ttMove, FlipsOf<L>(rays_, set, ttMove, p.opp, p.LineGains(w_, ttMove))), ttMove) ||
+          moves == 0)
+        return Settled(p, depth, alphaIn, beta, best, bestBit);
+    }
+    Children children;
+    Make(p, set, moves, ttMove, children, depth >= ReplyOrderDepth);
+    if (depth - 1 >= 3)
+      for (int k = 0; k < children.count; ++k) table_.Prefetch(children.made[k].pos.own, children.made[k].pos.opp);
+    if (depth >= EtcDepth) {
+      // A child already known to refute beta ends the node before any search
+      // (the first such in the order of search).
+      const Child* refuter = nullptr;
+      int value = 0;
+      for (int k = 0; k < children.count; ++k) {
+        const Child& c = children.made[k];
+        TransEntry e;
+        if ((refuter == nullptr || c.score > refuter->score) && table_.Find(c.pos.own, c.pos.opp, e) &&
+            e.depth == depth - 1 && -e.upper >= beta) {
+          refuter = &c;
+          value = -e.upper;
+        }
+      }
+      if (refuter != nullptr) {
+        table_.Store(p.own, p.opp, depth, value, Infinity, refuter->bit);
+        return value;
       }
     }
+    for (int i = 0; i < children.count; ++i) {
+      const Child& c = children.Pick(i);
+      if (cuts(c.pos, c.bit)) break;
+    }
+    return Settled(p, depth, alphaIn, beta, best, bestBit);
+  }
+
+  // Stores what the search of a node found and returns its value.
+  int Settled(const Pos& p, int depth, int alphaIn, int beta, int best, int bestBit) {
+    if (stopped_) return 0;
     int lower = best > alphaIn ? best : -Infinity;
     int upper = best < beta ? best : Infinity;
     table_.Store(p.own, p.opp, depth, lower, upper, bestBit);
     return best;
   }
 
-  // The children of a node, best candidates first: the stored best move,
-  // then by the position each leaves: few replies for the opponent, a
-  // corner taken, a low positional score for the opponent.
-  int Order(const Pos& p, const MoveSet<L>& set, Bits moves, int ttMove, Child* children, bool byReplies) {
+  // The children of a node, ranked: the stored best move first, then by the
+  // position each leaves: few replies for the opponent, a corner taken, a low
+  // positional score for the opponent. Equal ones keep the order they were
+  // made in.
+  void Make(const Pos& p, const MoveSet<L>& set, Bits moves, int ttMove, Children& out, bool byReplies) {
     int count = 0;
-    while (moves) {
-      int bit = LowestBit(moves);
-      moves &= moves - 1;
-      Child c{p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp)), bit, 0};
+    ForEachBit(moves, [&](int bit) {
+      Child& c = out.made[count];
+      c.pos = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit)));
+      c.bit = bit;
       if (bit == ttMove)
         c.score = 1 << 24;
       else
         c.score = (byReplies ? -ReplyWeight * PopCount(LegalMoves<L>(c.pos.own, c.pos.opp)) : 0) +
                   ((BitAt<L>(bit) & w_.corners) ? CornerWeight : 0) - ScoreWeight * c.pos.score;
-      int j = count++;
-      while (j > 0 && children[j - 1].score < c.score) {
-        children[j] = children[j - 1];
-        --j;
-      }
-      children[j] = c;
-    }
-    return count;
+      out.keys[count] = static_cast<std::int64_t>(c.score) * 256 + (255 - count);
+      ++count;
+      return false;
+    });
+    out.count = count;
+  }
+
+  // The children of a node best first (see Make).
+  int Order(const Pos& p, const MoveSet<L>& set, Bits moves, int ttMove, Child* children, bool byReplies) {
+    Children all;
+    Make(p, set, moves, ttMove, all, byReplies);
+    for (int i = 0; i < all.count; ++i) children[i] = all.Pick(i);
+    return all.count;
   }
 
   const BitWeights<L>& w_;

@@ -6,8 +6,9 @@
 #include <QPushButton>
 
 TChoice::TChoice(QWidget* parent) : QDialog(parent) {
-  // The captions fill the buttons: a compact face keeps them whole.
-  QFont face = font();
+  // The captions fill the buttons: a compact face, metric-compatible with
+  // the one the dialog was laid out for, keeps them whole.
+  QFont face(QStringLiteral("Arial"));
   face.setPixelSize(12);
   setFont(face);
   setWindowTitle(QStringLiteral("Выбор действия..."));

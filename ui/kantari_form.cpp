@@ -14,6 +14,7 @@
 
 #include "app_state.h"
 #include "board_view.h"
+#include "centre.h"
 #include "final_dlg.h"
 #include "grholder.h"
 #include "message_box.h"
@@ -67,8 +68,9 @@ void TKantariForm::AboutItemClick() {
 // The rules window opens over the board area, a pixel right and up of centre.
 void TKantariForm::RulersItemClick() {
   if (rulersDlg_ == nullptr) return;
+  rulersDlg_->FitOuterSize(this);
   const QRect main = frameGeometry();
-  const QSize size = rulersDlg_->frameGeometry().size();
+  const QSize size = rulersDlg_->geometry().marginsAdded(FrameMarginsOf(rulersDlg_, this)).size();
   rulersDlg_->move(main.left() + (main.width() - size.width()) / 2 + 1,
                    main.top() + (main.height() + StatusBarHeight() - size.height()) / 2 - 1);
   rulersDlg_->exec();
@@ -221,7 +223,10 @@ void TKantariForm::FormCreate() {
   RepaintNow();
   // The computer opens once the program runs its message loop, after every
   // window has been created and handed over.
-  QTimer::singleShot(0, this, &TKantariForm::ComputerMove);
+  QTimer::singleShot(0, this, [this] {
+    ComputerMove();
+    emit StartUpFinished();
+  });
 }
 
 void TKantariForm::DrawBoard() { ::DrawBoard(Look(), BoardStack[0]); }

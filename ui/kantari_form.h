@@ -197,6 +197,11 @@ class TKantariForm : public QMainWindow {
   std::function<void(int frame)> FrameShownHook;
   std::function<QString(bool save)> FileDialogHook;
 
+ signals:
+  // Start-up has finished: every window exists and the computer, when it
+  // plays light, has made its opening move.
+  void StartUpFinished();
+
  protected:
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;

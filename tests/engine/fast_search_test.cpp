@@ -145,10 +145,16 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
         if (!legal) continue;
         Board after = s.board;
         ApplyMoveOn(g, after, index, s.side, 5 - s.side);
-        auto flips = Flips<L>(rays, BitOfIndex<L>(index), own, opp);
-        ASSERT_TRUE(DiscsOf<L>(after, s.side) == (own | cell | flips)) << "move " << index;
-        ASSERT_TRUE(FlipsOf<L>(rays, byRay, BitOfIndex<L>(index), opp) == flips) << "move " << index;
-        ASSERT_TRUE((flips & ~byRay.turnable) == 0) << "move " << index;
+        // The gain of the turned lines is twice their weight under the position's table.
+        int bit = BitOfIndex<L>(index);
+        const int state = weights.StateOf(own | opp);
+        auto flips = Flips<L>(rays, bit, own, opp, weights.byState[state].lineGain[bit]);
+        ASSERT_TRUE(DiscsOf<L>(after, s.side) == (own | cell | flips.discs)) << "move " << index;
+        ASSERT_EQ(flips.gain, 2 * WeightSum<L>(weights.byState[state].weights, flips.discs)) << "move " << index;
+        auto flipsOf = FlipsOf<L>(rays, byRay, bit, opp, weights.byState[state].lineGain[bit]);
+        ASSERT_TRUE(flipsOf.discs == flips.discs) << "move " << index;
+        ASSERT_EQ(flipsOf.gain, flips.gain) << "move " << index;
+        ASSERT_TRUE((flips.discs & ~byRay.turnable) == 0) << "move " << index;
       }
   }
 }

@@ -39,6 +39,20 @@ TEST(RtfReader, ReadsParagraphsLooksAndCyrillicBytes) {
   EXPECT_EQ(FormatAt(doc, b).fontWeight(), QFont::Normal);
 }
 
+// The font table names the faces; text without \f is in the default face.
+TEST(RtfReader, FontTableGivesTheFaces) {
+  QTextDocument doc;
+  ReadRtf("{\\rtf1\\deff1{\\fonttbl{\\f0\\fmodern Courier New;}{\\f1\\fswiss\\fcharset204 Arial;}}"
+          "\\pard a{\\f0 b}c\\par}",
+          &doc);
+  ASSERT_EQ(doc.firstBlock().text(), "abc");
+  EXPECT_EQ(FormatAt(doc, 0).fontFamilies().toStringList(), QStringList{"Arial"});
+  EXPECT_EQ(FormatAt(doc, 1).fontFamilies().toStringList(), QStringList{"Courier New"});
+  EXPECT_EQ(FormatAt(doc, 2).fontFamilies().toStringList(), QStringList{"Arial"});
+  // Arial is shown in an installed face with its metrics.
+  EXPECT_EQ(QFontInfo(FormatAt(doc, 0).font()).family(), "Liberation Sans");
+}
+
 TEST(RulersDlg, HoldsTheRulesAndKeepsItsLayoutAtTheSmallestSize) {
   TRulersDlg dialog;
   const QString text = dialog.Memo1->toPlainText();
