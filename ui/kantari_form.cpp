@@ -18,6 +18,7 @@
 #include "final_dlg.h"
 #include "grholder.h"
 #include "message_box.h"
+#include "net_session.h"
 #include "record.h"
 #include "resource_stream.h"
 #include "about_box.h"
