@@ -87,24 +87,12 @@ void PaintPerPixel(QPainter& p, Shade shade) {
   p.restore();
 }
 
-constexpr double kSoftEdge = 1.6;
-
 }  // namespace
 
-double Patches::cover(double x, double y) const {
+double FireBed::cover(double x, double y) const {
+  if (inner >= radius) return 0.0;
   const double d = std::hypot(x - centre.x(), y - centre.y());
-  double c = 0;
-  // The ring's inner edge is a wide soft front; patches fade out towards
-  // their edge.
-  if (inner < radius) c = SmoothStep((d - inner) / 5.0);
-  const double soft = std::max(kSoftEdge, 0.6 * spotRadius);
-  for (const QPointF& s : spots) {
-    if (c >= 1.0) break;
-    const double e = spotRadius - std::hypot(x - s.x(), y - s.y());
-    if (e > 0) c = std::max(c, SmoothStep(e / soft));
-  }
-  // Never beyond the disc's rim.
-  return c * SmoothStep((radius - d) / rimSoftness + 0.5);
+  return SmoothStep((d - inner) / 5.0) * SmoothStep((radius - d) / rimSoftness + 0.5);
 }
 
 void PaintFlames(QPainter& p, const std::vector<Tongue>& tongues, const FireBed& bed) {
@@ -123,8 +111,8 @@ void PaintFlames(QPainter& p, const std::vector<Tongue>& tongues, const FireBed&
     double cold = 1.0;
     if (bed.heat > 0) {
       // Hotter low on the disc, where the fire draws its air from.
-      const double low = std::clamp((y - bed.where.centre.y()) / kDiscRadius, -1.0, 1.0);
-      cold -= bed.heat * (0.9 + 0.15 * low) * bed.where.cover(x, y);
+      const double low = std::clamp((y - bed.centre.y()) / kDiscRadius, -1.0, 1.0);
+      cold -= bed.heat * (0.9 + 0.15 * low) * bed.cover(x, y);
     }
     for (size_t i = 0; i < tongues.size(); ++i) {
       const Box& b = boxes[i];
@@ -135,16 +123,6 @@ void PaintFlames(QPainter& p, const std::vector<Tongue>& tongues, const FireBed&
     // Flames fade out before they reach the grid edge at the top.
     const double top = SmoothStep((y - 0.6) / 4.0);
     return heat > 0.004 ? FireColour(heat * top) : 0;
-  });
-}
-
-void PaintChar(QPainter& p, const Patches& where, double darkness) {
-  if (darkness <= 0) return;
-  PaintPerPixel(p, [&](double x, double y) -> QRgb {
-    const double a = darkness * where.cover(x, y);
-    if (a <= 0.002) return 0;
-    auto ch = [a](int v) { return int(std::lround(v * a)); };
-    return qRgba(ch(36), ch(15), ch(4), ch(255));
   });
 }
 

@@ -20,33 +20,22 @@ struct Tongue {
   double phase;
 };
 
-// Where something spreads over a disc of `radius` at `centre`: a ring
-// creeping in from the rim down to `inner`, together with round patches of
-// `spotRadius` around `spots`. Edges are soft.
-struct Patches {
+// The flat fire between the tongues: `heat` 0..1 over the ring from
+// `inner` out to `radius` around `centre` (the whole disc when `inner` is
+// 0). Its inner edge is a wide soft front, its rim `rimSoftness` wide.
+struct FireBed {
   QPointF centre;
   double radius = 0;
   double inner = 0;
-  std::vector<QPointF> spots;
-  double spotRadius = 0;
-  // Width of the soft edge at `radius`.
   double rimSoftness = 1.2;
-  // How much of the point (x, y) is covered, 0..1.
-  double cover(double x, double y) const;
-};
-
-// The flat fire between the tongues: `heat` 0..1 where `where` covers.
-struct FireBed {
-  Patches where;
   double heat = 0;
+  // How much of the point (x, y) the bed covers, 0..1.
+  double cover(double x, double y) const;
 };
 
 // Paints the tongues and the bed as one fire: a yellow core where the fire
 // is thickest, orange and red towards its edges, fading out at its rim.
 void PaintFlames(QPainter& p, const std::vector<Tongue>& tongues, const FireBed& bed);
-
-// Chars the disc where `where` covers it, up to `darkness` 0..1.
-void PaintChar(QPainter& p, const Patches& where, double darkness);
 
 // A warm glow of `radius` around `centre`.
 void PaintGlow(QPainter& p, QPointF centre, double radius, double strength);

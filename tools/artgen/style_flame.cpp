@@ -103,17 +103,18 @@ std::vector<QPointF> FireSpots(QPointF c, double r) {
 
 // How the fire burns at one moment.
 struct Burn {
+  double time = 0;    // 0..1 through the animation
   double rim = 0;     // tongues licking up from the rim, 0..1
-  // When the big tongues catch: from the rim inwards (a disc turning) or
-  // from the centre outwards (a disc placed).
+  // The big tongues catch from the rim inwards (a disc turning) or from the
+  // centre outwards (a disc placed).
   bool fromCentre = false;
-  double time = 0;
   double embers = 0;  // glow of the embers left behind, 0..1
-  Patches bed;        // where the flat fire covers the disc
+  FireBed bed;        // where the flat fire covers the disc
   double fireRadius = kDiscRadius;  // how far the fire has spread
   int frame = 0;      // flicker
 };
 
+// Hot enough to hide the disc completely while the colour changes under it.
 constexpr double kBedHeat = 0.58;
 
 // When ember `i` of the fire spots goes out: the outer ones first.
@@ -164,7 +165,6 @@ std::vector<Tongue> FireTongues(QPointF c, const Burn& burn, uint32_t seed) {
   };
   for (const Big& b : kBig) {
     const double phase = rnd.uniform(0, 2 * kPi);
-    // Only the tips flicker, so the body of a tongue holds still.
     // Each tongue catches, burns and sinks in its own time: the outer ones
     // die first, as the fire draws back to the centre.
     const double dist = std::hypot(b.x, b.y);
@@ -192,7 +192,9 @@ std::vector<Tongue> FireTongues(QPointF c, const Burn& burn, uint32_t seed) {
 }
 
 void PaintFire(QPainter& p, QPointF c, const Burn& burn, uint32_t seed) {
-  PaintFlames(p, FireTongues(c, burn, seed), {burn.bed, kBedHeat});
+  FireBed bed = burn.bed;
+  bed.heat = kBedHeat;
+  PaintFlames(p, FireTongues(c, burn, seed), bed);
 }
 
 // Embers glowing on the fire spots.
@@ -241,7 +243,7 @@ void PaintSmokeRising(QPainter& p, QPointF c, double r, double t, double start,
 // and leaves the embers.
 void SetDecline(Burn& b, double t) {
   if (t >= 0.5)
-    b.bed = {kDiscCentre, kDiscRadius * (1.0 - EaseInOut(Phase(t, 0.5, 0.66))), 0.0, {}, 0};
+    b.bed = {kDiscCentre, kDiscRadius * (1.0 - EaseInOut(Phase(t, 0.5, 0.66))), 0.0};
   b.embers = EaseInOut(Phase(t, 0.46, 0.68));
 }
 
@@ -252,7 +254,7 @@ Burn TurnBurn(double t) {
   b.frame = int(std::lround(t * 19));
   b.rim = EaseInOut(Phase(t, -0.07, 0.28)) * (1.0 - EaseInOut(Phase(t, 0.42, 0.62)));
   b.time = t;
-  b.bed = {kDiscCentre, kDiscRadius, kDiscRadius * (1.0 - EaseInOut(Phase(t, 0.16, 0.42))), {}, 0};
+  b.bed = {kDiscCentre, kDiscRadius, kDiscRadius * (1.0 - EaseInOut(Phase(t, 0.16, 0.42)))};
   SetDecline(b, t);
   return b;
 }
@@ -272,7 +274,7 @@ Burn PlaceBurn(double t) {
   // The flat fire only gathers once the disc has grown, so the pinwheel is
   // seen growing out of the flames.
   const double disc = PlacedRadius(t);
-  b.bed = {kDiscCentre, disc, disc * (1.0 - EaseInOut(Phase(t, 0.3, 0.46))), {}, 0};
+  b.bed = {kDiscCentre, disc, disc * (1.0 - EaseInOut(Phase(t, 0.3, 0.46)))};
   SetDecline(b, t);
   return b;
 }
