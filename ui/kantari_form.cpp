@@ -39,6 +39,7 @@ const char* FlipSoundName(int discStyle) {
 
 TKantariForm::TKantariForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("Кантари");
+  SetMessageTitle(windowTitle());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   if (ResourceExists("ICON_APP")) setWindowIcon(QIcon(":/res/ICON_APP"));
