@@ -102,19 +102,26 @@ struct EngineRun {
 
   // One engine alone: "BEST VALUE NODES MICROSECONDS" per position.
   void SearchPlain(const Board& board, int size, int side, int level) {
-    long long micros = Run(board, size, side, level);
+    long long micros = RunTimed(board, size, side, level);
     std::printf("%d %d %llu %lld", lastMove, lastValue, static_cast<unsigned long long>(SearchNodes), micros);
   }
 
   // Both engines side by side: the name first, processor time last.
   void Search(const Board& board, int size, int side, int level) {
+    long long cpuBefore = totalCpuMicros;
+    long long micros = RunTimed(board, size, side, level);
+    std::printf("%s %d %d %llu %lld %lld", name, lastMove, lastValue,
+                static_cast<unsigned long long>(SearchNodes), micros, totalCpuMicros - cpuBefore);
+  }
+
+  // Run with the processor time added to the totals; returns the wall time.
+  long long RunTimed(const Board& board, int size, int side, int level) {
     long long cpuStart = ProcessCpuMicros();
     long long micros = Run(board, size, side, level);
     long long cpuMicros = ProcessCpuMicros() - cpuStart;
-    std::printf("%s %d %d %llu %lld %lld", name, lastMove, lastValue,
-                static_cast<unsigned long long>(SearchNodes), micros, cpuMicros);
     totalCpuMicros += cpuMicros;
     if (cpuMicros > worstCpuMicros) worstCpuMicros = cpuMicros;
+    return micros;
   }
 
   // Searches one position and adds it to the totals; returns the wall time.
@@ -131,8 +138,10 @@ struct EngineRun {
     return micros;
   }
 
+  // "total POSITIONS NODES MICROSECONDS", then the processor time and its worst position.
   void PrintPlainTotal(int positions) const {
-    std::printf("total %d %llu %lld\n", positions, static_cast<unsigned long long>(nodes), totalMicros);
+    std::printf("total %d %llu %lld cpu_us %lld worst %lld\n", positions, static_cast<unsigned long long>(nodes),
+                totalMicros, totalCpuMicros, worstCpuMicros);
   }
 
   void PrintTotal(int positions) const {

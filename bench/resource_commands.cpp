@@ -196,6 +196,25 @@ int RunResources(int argc, char** argv) {
       ++failures;
     }
   }
+  // Each frame sheet also as the game scales it for the 10 x 10 board.
+  for (int style = 0; style < 3; ++style) {
+    const std::string name = "ANIM_B" + std::to_string(style + 1) + "_10";
+    PreparedSheet prepared;
+    try {
+      prepared = PrepareFrameSet(style, true);
+    } catch (const ResourceNotFound& ex) {
+      std::fprintf(stderr, "%s\n", ex.what());
+      ++failures;
+      continue;
+    }
+    const std::uint32_t* pixels = prepared.sheet->Pixels();
+    const std::vector<std::uint32_t> surface(pixels, pixels + std::size_t(prepared.width) * prepared.height);
+    prepared.sheet->Unlock();
+    if (!SavePixels(dir / (name + ".png"), surface, prepared.width, prepared.height)) {
+      std::fprintf(stderr, "%s: cannot write the PNG\n", name.c_str());
+      ++failures;
+    }
+  }
   std::printf("%zu resources, %d failed, written to %s\n", names.size(), failures, dir.string().c_str());
   return failures == 0 && !names.empty() ? 0 : 1;
 }

@@ -34,7 +34,16 @@ class RtfReader {
     cursor_ = QTextCursor(document);
   }
 
+  // Fills the document in one edit: inside it the cursor lays out no
+  // paragraph after each insert, which made long paragraphs quadratic.
   void Read() {
+    cursor_.beginEditBlock();
+    ReadGroups();
+    cursor_.endEditBlock();
+  }
+
+ private:
+  void ReadGroups() {
     std::vector<CharState> stack{CharState{}};
     while (at_ < rtf_.size()) {
       const char c = rtf_[at_];
@@ -56,7 +65,6 @@ class RtfReader {
     Flush(stack.back());
   }
 
- private:
   void ControlWord(CharState& state) {
     ++at_;
     if (at_ >= rtf_.size()) return;

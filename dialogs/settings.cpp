@@ -21,6 +21,8 @@ const QString Options = QStringLiteral("options");
 constexpr int WordBuffer = 40;
 constexpr int ServiceBuffer = 255;
 
+constexpr int DefaultPort = 8173;
+
 QString ReadWord(const QString& key, const QString& defaultWord, const QString& file) {
   return GetPrivateProfileString(Options, key, defaultWord, WordBuffer, file);
 }
@@ -54,7 +56,8 @@ std::int32_t StyleOfWord(const QString& word) {
 void LoadSettings() { LoadSettings(SettingsFilePath()); }
 
 void LoadSettings(const QString& file) {
-  NetPort = GetPrivateProfileInt(Net, QStringLiteral("port"), 8173, file);
+  NetPort = GetPrivateProfileInt(Net, QStringLiteral("port"), DefaultPort, file);
+  if (NetPort < 1 || NetPort > 65535) NetPort = DefaultPort;
   NetService = GetPrivateProfileString(Net, QStringLiteral("service"), QString(), ServiceBuffer, file);
   VersusComputer = ReadWord(QStringLiteral("gamet"), QStringLiteral("computer"), file) ==
                    QLatin1String("computer");

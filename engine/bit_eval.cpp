@@ -19,8 +19,8 @@ void FillLineGains(BitWeights<L>& w) {
           for (int cx = x + dx[d], cy = y + dy[d]; cx >= 0 && cy >= 0 && cx < L::Size && cy < L::Size;
                cx += dx[d], cy += dy[d]) {
             int cell = L::Column * cx + cy;
-            w.lineGain[state][L::Column * x + y][cell] = static_cast<std::int16_t>(2 * sum);
-            sum += w.byState[state][cell];
+            w.byState[state].lineGain[L::Column * x + y][cell] = static_cast<std::int16_t>(2 * sum);
+            sum += w.byState[state].weights[cell];
           }
         }
 }
@@ -39,13 +39,13 @@ BitWeights<L>::BitWeights(const WeightTables& t) {
     const std::int32_t* table = state == 0 ? t.open : t.taken;
     for (int x = 0; x < L::Size; ++x)
       for (int y = 0; y < L::Size; ++y)
-        byState[state][L::Column * x + y] = static_cast<std::int16_t>(table[CellIndex(g, x, y) - g.first]);
+        byState[state].weights[L::Column * x + y] = static_cast<std::int16_t>(table[CellIndex(g, x, y) - g.first]);
     if (state == 0) continue;
     for (int k = 0; k < 4; ++k) {
       if (state & (1 << k)) continue;
-      byState[state][BitOfIndex<L>(t.cNeighbours[k][0])] = EdgeBesideEmpty;
-      byState[state][BitOfIndex<L>(t.cNeighbours[k][1])] = EdgeBesideEmpty;
-      byState[state][BitOfIndex<L>(t.xNeighbour[k])] = DiagonalBesideEmpty;
+      byState[state].weights[BitOfIndex<L>(t.cNeighbours[k][0])] = EdgeBesideEmpty;
+      byState[state].weights[BitOfIndex<L>(t.cNeighbours[k][1])] = EdgeBesideEmpty;
+      byState[state].weights[BitOfIndex<L>(t.xNeighbour[k])] = DiagonalBesideEmpty;
     }
   }
   FillLineGains(*this);

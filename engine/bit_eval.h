@@ -17,11 +17,15 @@ struct BitWeights {
   static constexpr int Cells = L::Column * L::Size;
   Bits corners = 0;
   Bits cornerCell[4]{};
-  std::int16_t byState[16][Cells]{};
-  // Per state, for a move on cell a and a line it turns closed by the disc
-  // on cell b: twice the weight of the cells strictly between a and b (what
-  // turning them adds to the mover's score against the other side's).
-  std::int16_t lineGain[16][Cells][Cells]{};
+  // What holds in one state of the corners.
+  struct State {
+    std::int16_t weights[Cells];
+    // For a move on cell a and a line it turns closed by the disc on cell
+    // b: twice the weight of the cells strictly between a and b (what
+    // turning them adds to the mover's score against the other side's).
+    std::int16_t lineGain[Cells][Cells];
+  };
+  State byState[16]{};
 
   explicit BitWeights(const WeightTables& tables);
 
@@ -33,7 +37,7 @@ struct BitWeights {
     return state;
   }
   // The table that holds for the occupied cells.
-  const std::int16_t* For(Bits occupied) const { return byState[StateOf(occupied)]; }
+  const std::int16_t* For(Bits occupied) const { return byState[StateOf(occupied)].weights; }
 };
 
 // Built once from the weight tables, shared read-only.

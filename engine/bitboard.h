@@ -52,6 +52,21 @@ inline bool HasBit(Bits128 b, int bit) {
   return (half >> (bit & 63)) & 1;
 }
 
+// One bit to test in many words: the 64-bit half that holds it and its mask
+// there, found once.
+struct BitProbe {
+  int half;
+  std::uint64_t mask;
+};
+inline BitProbe ProbeOf(int bit) { return {bit >> 6, std::uint64_t{1} << (bit & 63)}; }
+inline bool Has(const std::uint64_t& b, BitProbe probe) { return b & probe.mask; }
+// The wide word read as its two halves, low half first.
+static_assert(std::endian::native == std::endian::little);
+typedef std::uint64_t HalfWord __attribute__((may_alias));
+inline bool Has(const Bits128& b, BitProbe probe) {
+  return reinterpret_cast<const HalfWord*>(&b)[probe.half] & probe.mask;
+}
+
 // Wide words with one bit set, by bit number.
 inline constexpr std::array<Bits128, 128> SingleBits128 = [] {
   std::array<Bits128, 128> bits{};
@@ -181,7 +196,8 @@ struct Rays {
   using Bits = typename L::Bits;
   static constexpr int Cells = L::Column * L::Size;
   Bits toward[Cells][8]{};
-  Bits upTo[Cells]{};  // the bits from 0 to the bit number, both included
+  Bits upTo[Cells]{};    // the bits from 0 to the bit number, both included
+  Bits around[Cells]{};  // the cell's neighbours
 
   Rays() {
     for (int bit = 0; bit < Cells; ++bit) upTo[bit] = (Bits{2} << bit) - 1;
@@ -191,8 +207,11 @@ struct Rays {
       for (int y = 0; y < L::Size; ++y)
         for (int d = 0; d < 8; ++d)
           for (int cx = x + dx[d], cy = y + dy[d]; cx >= 0 && cy >= 0 && cx < L::Size && cy < L::Size;
-               cx += dx[d], cy += dy[d])
-            toward[L::Column * x + y][d] |= Bits{1} << (L::Column * cx + cy);
+               cx += dx[d], cy += dy[d]) {
+            Bits cell = Bits{1} << (L::Column * cx + cy);
+            if (toward[L::Column * x + y][d] == 0) around[L::Column * x + y] |= cell;
+            toward[L::Column * x + y][d] |= cell;
+          }
   }
 };
 
@@ -231,7 +250,11 @@ inline Turned<L> Flips(const Rays<L>& rays, int bit, typename L::Bits own, typen
   using Bits = typename L::Bits;
   const Bits* ray = rays.toward[bit];
   Turned<L> t;
+  // Only lines that start beside the cell can be turned.
+  Bits beside = rays.around[bit] & opp;
+  if (beside == 0) return t;
   for (int d = 0; d < 4; ++d) {
+    if (!(ray[d] & beside)) continue;
     Bits stops = ray[d] & ~opp;
     Bits first = stops & (Bits{0} - stops);
     if (first & own) {
@@ -240,6 +263,7 @@ inline Turned<L> Flips(const Rays<L>& rays, int bit, typename L::Bits own, typen
     }
   }
   for (int d = 4; d < 8; ++d) {
+    if (!(ray[d] & beside)) continue;
     Bits stops = ray[d] & ~opp;
     if (stops == 0) continue;
     int end = HighestBit(stops);
@@ -259,16 +283,17 @@ inline Turned<L> FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, 
                          const std::int16_t* lineGain = nullptr) {
   using Bits = typename L::Bits;
   const Bits* ray = rays.toward[bit];
+  BitProbe move = ProbeOf(bit);
   Turned<L> t;
   for (int d = 0; d < 4; ++d) {
-    if (!HasBit(moves.byRay[d], bit)) continue;
+    if (!Has(moves.byRay[d], move)) continue;
     Bits stops = ray[d] & ~opp;
     Bits first = stops & (Bits{0} - stops);
     t.discs |= ray[d] & (first - 1);
     if (lineGain) t.gain += lineGain[LowestBit(first)];
   }
   for (int d = 4; d < 8; ++d) {
-    if (!HasBit(moves.byRay[d], bit)) continue;
+    if (!Has(moves.byRay[d], move)) continue;
     int end = HighestBit(ray[d] & ~opp);
     t.discs |= ray[d] & ~rays.upTo[end];
     if (lineGain) t.gain += lineGain[end];

@@ -43,10 +43,6 @@ struct MoveOrder {
   int bits[L::Size * L::Size]{};
   typename L::Bits searchable = 0;
   typename L::Bits tiers[4]{};
-  // Per state of the corners: the cells of positive weight, and the highest
-  // weight of a searchable cell in tier t or a later one (tiers 1 to 3).
-  typename L::Bits gaining[16]{};
-  int ceiling[16][4]{};
 };
 
 template <class L, std::size_t N>
@@ -56,18 +52,8 @@ MoveOrder<L> MakeMoveOrder(const std::array<int, N>& order, const BitWeights<L>&
   for (int i = 0; i < r.count; ++i) {
     int bit = r.bits[i] = BitOfIndex<L>(order[i]);
     r.searchable |= BitAt<L>(bit);
-    int weight = w.byState[0][bit];
+    int weight = w.byState[0].weights[bit];
     r.tiers[weight >= 50 ? 0 : weight >= 4 ? 1 : weight > -8 ? 2 : 3] |= BitAt<L>(bit);
-  }
-  for (int state = 0; state < 16; ++state) {
-    for (int bit = 0; bit < BitWeights<L>::Cells; ++bit)
-      if (w.byState[state][bit] > 0) r.gaining[state] |= BitAt<L>(bit);
-    int ceiling = -Infinity;
-    for (int t = 3; t >= 1; --t) {
-      for (int i = 0; i < r.count; ++i)
-        if (r.tiers[t] & BitAt<L>(r.bits[i])) ceiling = std::max<int>(ceiling, w.byState[state][r.bits[i]]);
-      r.ceiling[state][t] = ceiling;
-    }
   }
   return r;
 }
@@ -77,18 +63,18 @@ MoveOrder<L> MakeMoveOrder(const std::array<int, N>& order, const BitWeights<L>&
 template <class L>
 struct Position {
   using Bits = typename L::Bits;
-  Bits own, opp;  // discs of the side to move and of the other side
-  int state;      // of the corners, which picks the weights (see BitWeights)
-  int score;      // own's weight sum minus opp's
+  using Tables = typename BitWeights<L>::State;
+  Bits own, opp;          // discs of the side to move and of the other side
+  const Tables* tables;   // of the state of the corners
+  int score;              // own's weight sum minus opp's
 
   static Position Make(const BitWeights<L>& w, Bits own, Bits opp) {
-    int state = w.StateOf(own | opp);
-    const std::int16_t* weights = w.byState[state];
-    return {own, opp, state, WeightSum<L>(weights, own) - WeightSum<L>(weights, opp)};
+    const Tables* tables = &w.byState[w.StateOf(own | opp)];
+    return {own, opp, tables, WeightSum<L>(tables->weights, own) - WeightSum<L>(tables->weights, opp)};
   }
 
   // Where the gains of the lines turned by a move at bit are looked up.
-  const std::int16_t* LineGains(const BitWeights<L>& w, int bit) const { return w.lineGain[state][bit]; }
+  const std::int16_t* LineGains(const BitWeights<L>&, int bit) const { return tables->lineGain[bit]; }
 
   // The position after own plays the move at bit, turning t (with the gain
   // of LineGains); the opponent is then to move.
@@ -96,11 +82,11 @@ struct Position {
     Bits move = BitAt<L>(bit);
     Bits mover = own | move | t.discs, rest = opp & ~t.discs;
     if (move & w.corners) return Make(w, rest, mover);
-    return {rest, mover, state, -(score + w.byState[state][bit] + t.gain)};
+    return {rest, mover, tables, -(score + tables->weights[bit] + t.gain)};
   }
 
   // The same discs with the other side to move.
-  Position Passed() const { return {opp, own, state, -score}; }
+  Position Passed() const { return {opp, own, tables, -score}; }
 
   // Evaluate for the side that moved into this position.
   int EvaluateForMover() const { return own == 0 ? 32000 : -score; }
@@ -411,7 +397,7 @@ class alignas(64) BitSearch {
       return -Node(p.Passed(), depth - 1, true, -beta, -alpha);
     }
     if (tried >= 0) moves &= ~BitAt<L>(tried);
-    if (depth == 1) return Frontier(p, set, moves, alpha, beta, best);
+    if (depth == 1) return Frontier(p, set, moves, beta, best);
     if (depth == 2) return NearLeaves(p, set, moves, alpha, beta, best, tried < 0);
     return Interior(p, set, moves, depth, alpha, beta);
   }
@@ -427,8 +413,7 @@ class alignas(64) BitSearch {
   // One ply above the depth limit: the best Evaluate after any move.
   // best: the value of the move tried already and left out of moves, or
   // -Infinity - 1 when none was.
-  int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta, int best) {
-    (void)alpha;
+  int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int beta, int best) {
     // Corners change the weights, and when every disc of the opponent may
     // turn a move can leave it none: those moves are played out one by one.
     Bits exact = (p.opp & ~set.turnable) == 0 ? moves : moves & w_.corners;
@@ -445,12 +430,12 @@ class alignas(64) BitSearch {
     Bits rest = moves & ~exact;
     if (rest == 0) return best;
     int value[BitWeights<L>::Cells];
-    const std::int16_t* weights = w_.byState[p.state];
+    const std::int16_t* weights = p.tables->weights;
     ForEachBit(rest, [&](int bit) {
       value[bit] = p.score + weights[bit];
       return false;
     });
-    AddLineGains<L>(rays_, set, rest, p.opp, w_.lineGain[p.state], value);
+    AddLineGains<L>(rays_, set, rest, p.opp, p.tables->lineGain, value);
     int top = -1;
     ForEachBit(rest, [&](int bit) {
       if (value[bit] > best) {

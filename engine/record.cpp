@@ -1,8 +1,9 @@
 #include "record.h"
 
+#include "file_replace.h"
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 std::unique_ptr<OBoardTracker> GameRecord;
@@ -114,41 +115,27 @@ FileResult OBoardTracker::Deserialize(const std::vector<std::uint8_t>& bytes) {
     if (!BoardIsSound(g, e.before)) return Damaged("неверная позиция");
   }
   const std::uint8_t* tail = &bytes[bytes.size() - TrailerBytes];
+  const std::int32_t computerSide = GetInt(tail);
+  if (computerSide != Light && computerSide != Dark) return Damaged("неверный цвет компьютера");
 
   entries = std::move(loaded);
   boardSize = size;
   count = n;
   position = n;
-  ComputerSide = GetInt(tail);
+  ComputerSide = computerSide;
   VersusComputer = tail[4] != 0;
   return {};
 }
 
 FileResult OBoardTracker::SaveToFile(const std::string& fileName) const {
-  namespace fs = std::filesystem;
-  const std::vector<std::uint8_t> bytes = Serialize();
-  const std::string temp = fileName + ".part";
-  errno = 0;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return {FileStatus::IoError, "Не удаётся создать файл " + fileName + SystemError()};
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return {FileStatus::IoError, "Ошибка записи файла " + fileName + SystemError()};
-    }
+  const ReplaceResult r = ReplaceFileContents(fileName, Serialize());
+  switch (r.status) {
+    case ReplaceStatus::Ok: return {};
+    case ReplaceStatus::ReadOnly:
+      return {FileStatus::IoError, "Файл " + fileName + " защищён от записи: партия не сохранена"};
+    case ReplaceStatus::Failed: break;
   }
-  std::error_code ec;
-  fs::rename(temp, fileName, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return {FileStatus::IoError, "Не удаётся записать файл " + fileName + ": " + ec.message()};
-  }
-  return {};
+  return {FileStatus::IoError, "Не удаётся записать файл " + fileName + ": " + r.detail};
 }
 
 FileResult OBoardTracker::LoadFromFile(const std::string& fileName) {

@@ -28,8 +28,19 @@ std::int32_t StoredLength(std::span<const std::uint8_t> container) {
   return static_cast<std::int32_t>(raw);
 }
 
+std::int64_t LongestUnpacked(std::size_t streamBytes) {
+  constexpr std::int64_t BytesPerBit = lzh::F / 10;
+  return BytesPerBit * 8 * (static_cast<std::int64_t>(streamBytes) + 1);
+}
+
+std::int32_t UnpackedLength(std::span<const std::uint8_t> container) {
+  const std::int32_t stored = StoredLength(container);
+  if (stored <= 0) return 0;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(stored, LongestUnpacked(container.size() - 4)));
+}
+
 std::int32_t UnpackResource(std::span<const std::uint8_t> container, std::span<std::uint8_t> dest) {
-  std::int32_t length = StoredLength(container);
+  std::int32_t length = UnpackedLength(container);
   if (length <= 0) return 0;
   if (static_cast<std::size_t>(length) > dest.size()) length = static_cast<std::int32_t>(dest.size());
   LzhDecode(container.subspan(4), dest.data(), length);
@@ -41,7 +52,7 @@ std::int32_t UnpackResource(const std::string& name, std::span<std::uint8_t> des
 }
 
 std::vector<std::uint8_t> UnpackResourceAlloc(std::span<const std::uint8_t> container) {
-  std::int32_t length = StoredLength(container);
+  const std::int32_t length = UnpackedLength(container);
   if (length <= 0) return {};
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
   UnpackResource(container, bytes);

@@ -12,11 +12,20 @@
 // The unpacked length stored in a container; 0 when it is shorter than 4 bytes.
 std::int32_t StoredLength(std::span<const std::uint8_t> container);
 
-// Unpacks into dest, writing min(stored length, dest.size()) bytes; returns that count.
+// The most bytes an LZHUF stream of `streamBytes` bytes can decode to: every
+// code takes at least one bit, a match of at most 60 bytes at least ten, and
+// one byte of zero bits may follow the stream.
+std::int64_t LongestUnpacked(std::size_t streamBytes);
+
+// The length a container unpacks to: the stored length, cut to what its
+// stream can hold (0 when it is not positive).
+std::int32_t UnpackedLength(std::span<const std::uint8_t> container);
+
+// Unpacks into dest, writing min(UnpackedLength, dest.size()) bytes; returns that count.
 std::int32_t UnpackResource(std::span<const std::uint8_t> container, std::span<std::uint8_t> dest);
 std::int32_t UnpackResource(const std::string& name, std::span<std::uint8_t> dest);
 
-// Unpacks into a new buffer of exactly the stored length (empty when it is not positive).
+// Unpacks into a new buffer of exactly UnpackedLength bytes.
 std::vector<std::uint8_t> UnpackResourceAlloc(std::span<const std::uint8_t> container);
 std::vector<std::uint8_t> UnpackResourceAlloc(const std::string& name);
 

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include "text_codec.h"
 
@@ -12,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-const QByteArray Utf8Bom("\xEF\xBB\xBF");
 
 // One line of the file: its text and the line end that followed it.
 struct IniLine {
@@ -25,8 +22,6 @@ struct IniLine {
 struct IniText {
   std::vector<IniLine> lines;
   QString eol = QStringLiteral("\n");  // line end for new lines
-  bool cp1251 = false;
-  bool bom = false;
 };
 
 // What a line says: a section header, an entry, or neither.
@@ -59,18 +54,6 @@ bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString DecodeFile(QByteArray bytes, IniText& ini) {
-  if (bytes.startsWith(Utf8Bom)) {
-    ini.bom = true;
-    bytes.remove(0, Utf8Bom.size());
-  }
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (!utf8.hasError()) return text;
-  ini.cp1251 = true;
-  return FromWindows1251(bytes);
-}
-
 void SplitLines(const QString& text, IniText& ini) {
   bool eolSeen = false;
   qsizetype start = 0;
@@ -98,7 +81,7 @@ ReadResult ReadIni(const QString& file, IniText& ini) {
   QFile f(file);
   if (!f.exists()) return ReadResult::Absent;
   if (!f.open(QIODevice::ReadOnly)) return ReadResult::Unreadable;
-  SplitLines(DecodeFile(f.readAll(), ini), ini);
+  SplitLines(FromWindows1251(f.readAll()), ini);
   return ReadResult::Read;
 }
 
@@ -170,14 +153,7 @@ QString JoinLines(const IniText& ini) {
 }
 
 bool SaveIni(const IniText& ini, const QString& file) {
-  const QString text = JoinLines(ini);
-  QByteArray bytes;
-  if (ini.cp1251 && FitsWindows1251(text)) {
-    bytes = ToWindows1251(text);
-  } else {
-    bytes = text.toUtf8();
-    if (ini.bom) bytes.prepend(Utf8Bom);
-  }
+  const QByteArray bytes = ToWindows1251(JoinLines(ini));
   if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly)) return false;

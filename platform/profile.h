@@ -1,7 +1,8 @@
 // The private-profile (INI) functions as Windows defines them: sections and
 // lines key=value, names found whatever their letter case, values trimmed,
 // writes that change one line and keep the rest of the file as it was.
-// Files are UTF-8; a file that is not valid UTF-8 is read as Windows-1251.
+// Files are Windows-1251 both ways, as the Windows copies write them; a
+// character without a Windows-1251 byte is written as '?'.
 #pragma once
 
 #include <QByteArray>

@@ -7,12 +7,13 @@ KANTARI_BUILD="$KANTARI_ROOT/build"
 
 KANTARI_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6opengl6-dev
   qt6-qpa-plugins qt6-translations-l10n
   libgtest-dev googletest
   fonts-dejavu-core fonts-liberation
   xvfb xauth openbox xdotool x11-utils
   pulseaudio pulseaudio-utils
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev
 )
 
 kantari_install_packages() {

@@ -1,33 +1,44 @@
 // Kantari: the program entry.
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTextStream>
 #include <QTranslator>
 
-#include "about_box.h"
-#include "choice_dlg.h"
-#include "kantari_form.h"
-#include "rulers_dlg.h"
-#include "side_dlg.h"
+#include "command_line.h"
+#include "program.h"
+
+namespace {
+
+// The program speaks Russian: so do Qt's own dialogs, buttons and messages.
+void LoadQtTexts(QTranslator& texts) {
+  if (texts.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&texts);
+}
+
+// Reads the command line before any window system is touched, so that
+// --help, --version and a wrong argument need no display.
+StartRequest ReadArguments(int argc, char** argv) {
+  QCoreApplication probe(argc, argv);
+  QTranslator texts;
+  LoadQtTexts(texts);
+  QTextStream out(stdout), err(stderr);
+  return ReadCommandLine(QCoreApplication::arguments(), out, err);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  QCoreApplication::setApplicationName("kantari");
+  QCoreApplication::setApplicationVersion(KANTARI_VERSION);
+  const StartRequest request = ReadArguments(argc, argv);
+  if (request.exitCode) return *request.exitCode;
+
   QApplication app(argc, argv);
-  QApplication::setApplicationName("kantari");
-  // The program speaks Russian: so do Qt's own dialogs and buttons.
-  QTranslator qtTexts;
-  if (qtTexts.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
-
-  // The main window first: its start-up reads the settings the others use.
-  auto* form = new TKantariForm;
-  auto* aboutBox = new TAboutBox(form);
-  auto* sideDlg = new TSideDlg(form);
-  auto* choice = new TChoice(form);
-  auto* rulersDlg = new TRulersDlg(form);
-  form->SetDialogs(sideDlg, choice, rulersDlg, aboutBox);
-
-  const int code = app.exec();
-  sideDlg->FormDestroy();
-  form->FormDestroy();
-  delete form;
-  return code;
+  // Names the menu entry this window belongs to (the Wayland app id).
+  QGuiApplication::setDesktopFileName(KANTARI_APP_ID);
+  QTranslator texts;
+  LoadQtTexts(texts);
+  ProgramWindows windows;
+  if (!request.fileToOpen.isEmpty()) windows.OpenWhenStarted(request.fileToOpen);
+  return app.exec();
 }

@@ -148,10 +148,10 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
         // The gain of the turned lines is twice their weight under the position's table.
         int bit = BitOfIndex<L>(index);
         const int state = weights.StateOf(own | opp);
-        auto flips = Flips<L>(rays, bit, own, opp, weights.lineGain[state][bit]);
+        auto flips = Flips<L>(rays, bit, own, opp, weights.byState[state].lineGain[bit]);
         ASSERT_TRUE(DiscsOf<L>(after, s.side) == (own | cell | flips.discs)) << "move " << index;
-        ASSERT_EQ(flips.gain, 2 * WeightSum<L>(weights.byState[state], flips.discs)) << "move " << index;
-        auto flipsOf = FlipsOf<L>(rays, byRay, bit, opp, weights.lineGain[state][bit]);
+        ASSERT_EQ(flips.gain, 2 * WeightSum<L>(weights.byState[state].weights, flips.discs)) << "move " << index;
+        auto flipsOf = FlipsOf<L>(rays, byRay, bit, opp, weights.byState[state].lineGain[bit]);
         ASSERT_TRUE(flipsOf.discs == flips.discs) << "move " << index;
         ASSERT_EQ(flipsOf.gain, flips.gain) << "move " << index;
         ASSERT_TRUE((flips.discs & ~byRay.turnable) == 0) << "move " << index;

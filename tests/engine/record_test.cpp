@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,16 @@ class RecordFiles : public testing::Test {
   static void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+
+  // The names in the test's folder, sorted, each followed by a space.
+  std::string Listing() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const auto& n : names) text += n + ' ';
+    return text;
   }
 
   fs::path dir_;
@@ -92,7 +103,7 @@ TEST_F(RecordFiles, NewGameSavesSeventeenBytes) {
             (std::vector<std::uint8_t>{0x30, 0x52, 0x4D, 0x53, 8, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(bytes[12], Dark);
   EXPECT_EQ(bytes[16], 1);
-  EXPECT_FALSE(fs::exists(Path("empty.smr.part")));
+  EXPECT_EQ(Listing(), "empty.smr ");
 }
 
 TEST_F(RecordFiles, RoundTripKeepsEveryEntryByteForByte) {
@@ -130,6 +141,57 @@ TEST_F(RecordFiles, SavingIntoAMissingFolderReportsAnError) {
   FileResult r = GameRecord->SaveToFile(Path("no/such/folder/game.smr"));
   EXPECT_EQ(r.status, FileStatus::IoError);
   EXPECT_FALSE(r.message.empty());
+}
+
+// Saving over what is already there: the old file's kind decides what happens.
+TEST_F(RecordFiles, ReadOnlyTargetIsRefusedAndKept) {
+  WriteAll(Path("kept.smr"), {1, 2, 3});
+  fs::permissions(Path("kept.smr"), fs::perms::owner_read | fs::perms::group_read);
+  FileResult r = GameRecord->SaveToFile(Path("kept.smr"));
+  EXPECT_EQ(r.status, FileStatus::IoError);
+  EXPECT_NE(r.message.find("kept.smr"), std::string::npos);
+  EXPECT_NE(r.message.find("защищён от записи"), std::string::npos) << r.message;
+  EXPECT_EQ(ReadAll(Path("kept.smr")), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(fs::status(Path("kept.smr")).permissions(), fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(Listing(), "kept.smr ");
+}
+
+TEST_F(RecordFiles, ReplacedFileKeepsItsPermissions) {
+  const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
+  WriteAll(Path("game.smr"), {1, 2, 3});
+  fs::permissions(Path("game.smr"), mode);
+  ASSERT_TRUE(GameRecord->SaveToFile(Path("game.smr")));
+  EXPECT_EQ(ReadAll(Path("game.smr")), GameRecord->Serialize());
+  EXPECT_EQ(fs::status(Path("game.smr")).permissions(), mode);
+}
+
+TEST_F(RecordFiles, SavingThroughALinkWritesTheFileItPointsTo) {
+  fs::create_directory(dir_ / "real");
+  WriteAll(Path("real/game.smr"), {1, 2, 3});
+  fs::create_symlink("real/game.smr", dir_ / "link.smr");
+  fs::create_symlink("link.smr", dir_ / "link2.smr");
+  ASSERT_TRUE(GameRecord->SaveToFile(Path("link2.smr")));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.smr"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link2.smr"));
+  EXPECT_EQ(ReadAll(Path("real/game.smr")), GameRecord->Serialize());
+  EXPECT_EQ(Listing(), "link.smr link2.smr real ");
+}
+
+TEST_F(RecordFiles, FilesNamedLikeATemporaryAreLeftAlone) {
+  WriteAll(Path("game.smr.part"), {7});
+  fs::create_directory(dir_ / "other.smr.part");
+  ASSERT_TRUE(GameRecord->SaveToFile(Path("game.smr")));
+  ASSERT_TRUE(GameRecord->SaveToFile(Path("other.smr")));
+  EXPECT_EQ(ReadAll(Path("game.smr.part")), std::vector<std::uint8_t>{7});
+  EXPECT_EQ(Listing(), "game.smr game.smr.part other.smr other.smr.part ");
+}
+
+TEST_F(RecordFiles, AFolderInThePlaceOfTheFileIsAnError) {
+  fs::create_directory(dir_ / "folder.smr");
+  FileResult r = GameRecord->SaveToFile(Path("folder.smr"));
+  EXPECT_EQ(r.status, FileStatus::IoError);
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.smr"));
+  EXPECT_EQ(Listing(), "folder.smr ");
 }
 
 struct Damage {
@@ -191,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"borderNotZero", FileStatus::Damaged, [](auto& b) { b[FirstBoard + 0] = 1; }},
         Damage{"columnGapNotZero", FileStatus::Damaged, [](auto& b) { b[FirstBoard + 19] = 2; }},
         Damage{"cellCodeFour", FileStatus::Damaged, [](auto& b) { b[FirstBoard + 55] = 4; }},
-        Damage{"cellCodeZero", FileStatus::Damaged, [](auto& b) { b[FirstBoard + 11] = 0; }}),
+        Damage{"cellCodeZero", FileStatus::Damaged, [](auto& b) { b[FirstBoard + 11] = 0; }},
+        Damage{"computerSideSeven", FileStatus::Damaged, [](auto& b) { PutInt(b, b.size() - 5, 7); }},
+        Damage{"computerSideEmpty", FileStatus::Damaged, [](auto& b) { PutInt(b, b.size() - 5, Empty); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordFiles, MissingFileIsAnErrorToShow) {

@@ -117,3 +117,45 @@ TEST_P(SheetLayout, LastFramesMatchTheFramesAtRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, SheetLayout, testing::Values(0, 1, 2));
+
+// Scaled for the 10 x 10 board by the game's own scaler, the grid edge of
+// every frame at rest on a light square stays one dark row and one dark
+// column: darker than a grey smear, with the square's own colour beside it.
+class ScaledGrid : public testing::TestWithParam<int> {};
+
+TEST_P(ScaledGrid, StaysOneCrispLineOnLightSquares) {
+  const int style = GetParam();
+  const char* names[] = {"ANIM_B1", "ANIM_B2", "ANIM_B3"};
+  SKIP_IF_MISSING(names[style]);
+  PreparedSheet sheet = PrepareFrameSet(style, true);
+  const std::uint32_t* pixels = sheet.sheet->Pixels();
+  const int last = FrameColumns(style) - 1;
+  auto grey = [](std::uint32_t p) { return ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / 3.0; };
+  // Mean brightness of picture row `y` (or column `x`) of a frame, over the
+  // cells' middle third, where no disc reaches the edge.
+  auto rowMean = [&](int row, int col, int y) {
+    const std::uint32_t* line = pixels + std::size_t((7 - row) * LargeCell + LargeCell - 1 - y) * sheet.width;
+    double sum = 0;
+    for (int x = LargeCell / 3; x < 2 * LargeCell / 3; ++x) sum += grey(line[col * LargeCell + x]);
+    return sum / (LargeCell / 3);
+  };
+  auto columnMean = [&](int row, int col, int x) {
+    double sum = 0;
+    for (int y = LargeCell / 3; y < 2 * LargeCell / 3; ++y)
+      sum += grey(pixels[std::size_t((7 - row) * LargeCell + y) * sheet.width + col * LargeCell + x]);
+    return sum / (LargeCell / 3);
+  };
+  // Light squares: the empty one, and the discs at rest on them.
+  const int frames[][2] = {{4, 0}, {4, last}, {6, last}};
+  for (const auto& [row, col] : frames) {
+    EXPECT_LT(rowMean(row, col, 0), 60) << "top edge, row " << row << " column " << col;
+    EXPECT_GT(rowMean(row, col, 1), 170) << "below the top edge";
+    EXPECT_GT(rowMean(row, col, LargeCell - 1), 170) << "bottom row";
+    EXPECT_LT(columnMean(row, col, 0), 60) << "left edge, row " << row << " column " << col;
+    EXPECT_GT(columnMean(row, col, 1), 170) << "beside the left edge";
+    EXPECT_GT(columnMean(row, col, LargeCell - 1), 170) << "last column";
+  }
+  sheet.sheet->Unlock();
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ScaledGrid, testing::Values(0, 1, 2));

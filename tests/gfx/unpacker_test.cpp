@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "pack_helpers.h"
@@ -76,6 +77,33 @@ TEST(UnpackResourceAlloc, AllocatesTheStoredLength) {
   EXPECT_EQ(UnpackResourceAlloc(MakeContainer(data, 6)), Bytes("packed"));
   EXPECT_TRUE(UnpackResourceAlloc(MakeContainer(data, -5)).empty());
   EXPECT_TRUE(UnpackResourceAlloc(std::vector<std::uint8_t>{1, 0, 0}).empty());
+}
+
+// A stored length beyond what the stream can decode to is cut to that bound:
+// a container of a few bytes does not ask for megabytes.
+TEST(UnpackResourceAlloc, BoundsTheStoredLengthByTheStream) {
+  for (const std::int32_t stated : {1 << 24, 0x7FFFFFFF}) {
+    const std::vector<std::uint8_t> container = {std::uint8_t(stated), std::uint8_t(stated >> 8),
+                                                 std::uint8_t(stated >> 16), std::uint8_t(stated >> 24), 0x5A};
+    EXPECT_EQ(UnpackedLength(container), LongestUnpacked(1));
+    EXPECT_EQ(UnpackResourceAlloc(container).size(), std::size_t(LongestUnpacked(1)));
+    std::vector<std::uint8_t> dest(1000, '.');
+    EXPECT_EQ(UnpackResource(container, dest), LongestUnpacked(1));
+    EXPECT_EQ(dest[LongestUnpacked(1)], '.');
+  }
+}
+
+// The bound never cuts a real stream, not even the densest one the packer makes.
+TEST(UnpackResourceAlloc, BoundLeavesEveryRealStreamWhole) {
+  std::mt19937 random(7);
+  std::vector<std::uint8_t> noise(50000);
+  for (auto& b : noise) b = std::uint8_t(random());
+  for (const std::vector<std::uint8_t>& data :
+       {std::vector<std::uint8_t>(300000, 0), noise, Bytes("a"), Bytes("abcabcabcabcabcabcabc")}) {
+    const std::vector<std::uint8_t> container = MakeContainer(data);
+    EXPECT_GE(LongestUnpacked(container.size() - 4), std::int64_t(data.size()));
+    EXPECT_EQ(UnpackResourceAlloc(container), data);
+  }
 }
 
 TEST(ReadResource, MissingNameRaisesAnErrorNamingIt) {

@@ -49,6 +49,9 @@ TEST(ArtReduce, AveragesEachBlockWithRounding) {
 // frames and distinct in-between frames, each with the dark grid edge.
 constexpr int kCell = 6;
 constexpr int kColumns = 5;
+// The small test frames change almost every pixel from one to the next;
+// a frame that changes only one or two is a standstill.
+constexpr int kTestMinChanged = 4;
 
 RgbImage FrameOf(int salt) {
   RgbImage f = Pattern(kCell, kCell, 60 + salt * 11);
@@ -69,7 +72,7 @@ RgbImage GoodSheet() {
 
 TEST(ArtSheet, AssembledSheetKeepsTheRestFrameRules) {
   std::string why;
-  EXPECT_TRUE(VerifySheet(GoodSheet(), kCell, kColumns, why)) << why;
+  EXPECT_TRUE(VerifySheet(GoodSheet(), kCell, kColumns, why, kTestMinChanged)) << why;
 }
 
 struct SheetFault {
@@ -77,21 +80,22 @@ struct SheetFault {
   int row, column;   // frame to damage
   int copyFromColumn;  // -1: scribble over the frame instead of copying
   int pixelX, pixelY;
+  bool scribbleAfterCopy = false;  // copy, then change one pixel
 };
+
 
 class ArtSheetFault : public ::testing::TestWithParam<SheetFault> {};
 
 TEST_P(ArtSheetFault, IsReported) {
   const SheetFault& f = GetParam();
   RgbImage sheet = GoodSheet();
-  if (f.copyFromColumn >= 0) {
+  if (f.copyFromColumn >= 0)
     sheet.paste(SheetFrame(sheet, kCell, f.row, f.copyFromColumn), f.column * kCell,
                 f.row * kCell);
-  } else {
+  if (f.copyFromColumn < 0 || f.scribbleAfterCopy)
     sheet.set(f.column * kCell + f.pixelX, f.row * kCell + f.pixelY, {200, 200, 200});
-  }
   std::string why;
-  EXPECT_FALSE(VerifySheet(sheet, kCell, kColumns, why)) << f.what;
+  EXPECT_FALSE(VerifySheet(sheet, kCell, kColumns, why, kTestMinChanged)) << f.what;
   EXPECT_FALSE(why.empty());
 }
 
@@ -101,11 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SheetFault{"first frame differs from rest", 3, 0, -1, 2, 4},
                       SheetFault{"empty square differs between rows", 6, 0, -1, 5, 5},
                       SheetFault{"a frame repeats", 2, 2, 1, 0, 0},
+                      SheetFault{"a frame barely changes", 5, 3, 2, 3, 3, true},
                       SheetFault{"grid edge missing", 5, 2, -1, 0, 3}));
 
 TEST(ArtSheet, WrongSizeIsReported) {
   std::string why;
-  EXPECT_FALSE(VerifySheet(GoodSheet(), kCell, kColumns + 1, why));
+  EXPECT_FALSE(VerifySheet(GoodSheet(), kCell, kColumns + 1, why, kTestMinChanged));
 }
 
 // Cutting both rings into the strip pictures and putting them back the way

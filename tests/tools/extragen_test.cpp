@@ -43,7 +43,50 @@ TEST_P(SoundTest, IsShortQuietAtBothEndsAndLoudWithoutClipping) {
   for (int i = 44; i < w.size(); ++i) lo = std::min(lo, int(uchar(w[i]))), hi = std::max(hi, int(uchar(w[i])));
   EXPECT_GT(lo, 0) << "clipped at the bottom";
   EXPECT_LT(hi, 255) << "clipped at the top";
-  EXPECT_GE(std::max(128 - lo, hi - 128), 100) << "peak far below full scale";
+  // The tick that follows the pointer is meant to be soft.
+  if (s.name != "SOUND_LEGAL") EXPECT_GE(std::max(128 - lo, hi - 128), 100) << "peak far below full scale";
+}
+
+std::vector<uint8_t> SamplesOf(const SoundResource& s) {
+  return {s.wave.begin() + 44, s.wave.end()};
+}
+
+// The effects play about equally loud, and the tick heard on every cell the
+// pointer enters stays clearly softer than the sounds of a move.
+TEST(SoundSet, IsBalancedWithTheTickSofterThanTheMoveSounds) {
+  const auto sounds = MakeSounds();
+  double loudest = -200, softest = 0, tick = 0, softestMove = 0;
+  for (const SoundResource& s : sounds) {
+    const double level = RmsDb(SamplesOf(s));
+    loudest = std::max(loudest, level);
+    softest = std::min(softest, level);
+    if (s.name == "SOUND_LEGAL") tick = level;
+    if (QStringList{"SOUND_FLAME", "SOUND_ROTATE", "SOUND_BUGS", "SOUND_CLICK"}.contains(s.name))
+      softestMove = std::min(softestMove, level);
+  }
+  EXPECT_LE(loudest - softest, 6.5);
+  EXPECT_LE(tick, softestMove - 3.5);
+}
+
+// A click is over at once; a turning disc knocks when it lands, late in the
+// sound, not while it is on edge.
+TEST(SoundSet, ClickIsShortAndTheFlipKnocksOnLanding) {
+  const auto sounds = MakeSounds();
+  auto find = [&](const char* name) {
+    for (const SoundResource& s : sounds)
+      if (s.name == name) return SamplesOf(s);
+    return std::vector<uint8_t>{};
+  };
+  const std::vector<uint8_t> click = find("SOUND_CLICK");
+  int lastLoud = 0;
+  for (size_t i = 0; i < click.size(); ++i)
+    if (std::abs(int(click[i]) - 128) > 3) lastLoud = int(i);
+  EXPECT_LT(lastLoud, 16000 * 20 / 1000) << "click rings past 20 ms";
+  const std::vector<uint8_t> rotate = find("SOUND_ROTATE");
+  size_t loudest = 0;
+  for (size_t i = 0; i < rotate.size(); ++i)
+    if (std::abs(int(rotate[i]) - 128) > std::abs(int(rotate[loudest]) - 128)) loudest = i;
+  EXPECT_NEAR(double(loudest) / 16000, 0.7, 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEleven, SoundTest, testing::Range(0, 11));
@@ -55,6 +98,19 @@ TEST(SoundSet, HasElevenDistinctNamedSounds) {
   names.removeDuplicates();
   EXPECT_EQ(names.size(), 11);
   for (const QString& n : names) EXPECT_TRUE(n.startsWith("SOUND_")) << n.toStdString();
+}
+
+TEST(FinishAtLevel, ReachesTheLevelAndRoundsOffPeaksBelowTheCeiling) {
+  Signal s(4000, 0.0f);
+  for (int i = 0; i < 4000; ++i) s[i] = 0.2f * std::sin(0.05f * float(i));
+  s[2000] = 5.0f;  // one spike far above the rest
+  const auto out = FinishAtLevel(s, -12.0f);
+  EXPECT_NEAR(RmsDb(out), -12.0, 0.6);
+  int peak = 0;
+  for (uint8_t v : out) peak = std::max(peak, std::abs(int(v) - 128));
+  EXPECT_LE(peak, 124);
+  EXPECT_EQ(out.front(), 128);
+  EXPECT_EQ(out.back(), 128);
 }
 
 TEST(Finish, ScalesThePeakAndSilencesTheEnds) {

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSizeGrip>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -37,6 +38,32 @@ TEST(RtfReader, ReadsParagraphsLooksAndCyrillicBytes) {
   EXPECT_TRUE(FormatAt(doc, b).fontItalic());
   EXPECT_FALSE(FormatAt(doc, b + 2).fontItalic());  // the group ended the italics
   EXPECT_EQ(FormatAt(doc, b).fontWeight(), QFont::Normal);
+}
+
+// Reads one paragraph of `pieces` pieces of alternating look into `doc`, laid
+// out as a view would; returns how many changes the document reported.
+int ReadAlternatingLooks(int pieces, QTextDocument& doc) {
+  QByteArray rtf = "{\\rtf1\\pard ";
+  for (int i = 0; i < pieces; ++i) rtf += i % 2 ? "\\b x" : "\\b0 y";
+  rtf += "\\par}";
+  doc.documentLayout();
+  QSignalSpy changes(&doc, &QTextDocument::contentsChange);
+  ReadRtf(rtf, &doc);
+  return int(changes.count());
+}
+
+// Every change of look is kept, and the document is filled in one edit: a
+// paragraph laid out again after each piece took time growing with the
+// square of its length.
+TEST(RtfReader, ReadsManyLooksInOneParagraphInOneEdit) {
+  constexpr int Pieces = 300;
+  QTextDocument doc, shortDoc;
+  const int changes = ReadAlternatingLooks(Pieces, doc);
+  ASSERT_EQ(doc.blockCount(), 1);
+  ASSERT_EQ(doc.firstBlock().length(), Pieces + 1);
+  for (int i = 0; i < Pieces; ++i)
+    ASSERT_EQ(FormatAt(doc, i).fontWeight(), i % 2 ? QFont::Bold : QFont::Normal) << i;
+  EXPECT_EQ(changes, ReadAlternatingLooks(Pieces / 10, shortDoc));
 }
 
 // The font table names the faces; text without \f is in the default face.

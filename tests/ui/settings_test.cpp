@@ -17,6 +17,7 @@
 #include "settings.h"
 #include "settings_path.h"
 #include "side_dlg.h"
+#include "text_codec.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileText,
     testing::Values(
         TextCase{"AnyLetterCase", "[NET]\nPort=x1\n", "net", "PORT", 40, "x1"},
-        TextCase{"CyrillicNames", "[Сеть]\nИмя=a\n", "сеть", "имя", 40, "a"},
+        TextCase{"CyrillicNames", "[\xd1\xe5\xf2\xfc]\n\xc8\xec\xff=a\n", "сеть", "имя", 40, "a"},
         TextCase{"SpacesTrimmed", "[a]\n  k  =  v  w \t\n", "a", "k", 40, "v  w"},
         TextCase{"DoubleQuotes", "[a]\nk=\" q \"\n", "a", "k", 40, " q "},
         TextCase{"SingleQuotes", "[a]\nk='q'\n", "a", "k", 40, "q"},
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NoEqualsSign", "[a]\nk\n", "a", "k", 40, "dflt"},
         TextCase{"CommentedOut", "[a]\n;k=1\n", "a", "k", 40, "dflt"},
         TextCase{"DefaultCut", "", "a", "k", 3, "df"},
-        TextCase{"Utf8Text", "[a]\nk=Привет\n", "a", "k", 40, "Привет"},
+        TextCase{"Utf8BytesAreWindows1251", "[a]\nk=Привет\n", "a", "k", 40,
+                 "РџСЂРёРІРµС‚"},
         TextCase{"Cp1251Text", "[a]\nk=\xcf\xf0\xe8\xe2\xe5\xf2 \xa8\xb8\xb9\n", "a", "k", 40,
                  "Привет Ёё№"}),
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
@@ -146,9 +148,21 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"MissingFile", false, "", "net", "port", "8173", "[net]\nport=8173\n"},
         WriteCase{"Cp1251Kept", true, "[a]\r\nn=\xcf\xf0\xe8\xe2\xe5\xf2\r\n", "a", "level",
                   "2", "[a]\r\nn=\xcf\xf0\xe8\xe2\xe5\xf2\r\nlevel=2\r\n"},
-        WriteCase{"Utf8BomKept", true, "\xef\xbb\xbf[a]\nk=1\n", "a", "k", "Да",
-                  "\xef\xbb\xbf[a]\nk=\xd0\x94\xd0\xb0\n"}),
+        WriteCase{"Cp1251WrittenToAUtf8File", true, "[a]\nk=1\nu=\xd0\x94\n", "a", "k", "Да",
+                  "[a]\nk=\xc4\xe0\nu=\xd0\x94\n"},
+        WriteCase{"OutsideCp1251AsQuestionMark", false, "", "a", "k", "漢Ё", "[a]\nk=?\xa8\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+
+// Whatever the other lines hold, a written value reads back as it was written.
+TEST_F(IniFile, WrittenValuesReadBackAfterOtherLinesChange) {
+  for (const QString& value : {QStringLiteral("Рџ"), QStringLiteral("Привет"), QStringLiteral("plain")}) {
+    Put("[a]\r\ns=\xcf\r\n");
+    ASSERT_TRUE(WritePrivateProfileString("a", "k", value, path));
+    ASSERT_TRUE(WritePrivateProfileString("a", "s", "x", path));
+    EXPECT_EQ(GetPrivateProfileString("a", "k", "", 40, path), value);
+    EXPECT_EQ(Bytes(), "[a]\r\ns=x\r\nk=" + ToWindows1251(value) + "\r\n");
+  }
+}
 
 TEST_F(IniFile, WriteCreatesTheFolder) {
   const QString nested = dir.filePath(QStringLiteral("a/b/kantari.ini"));
@@ -237,8 +251,12 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"usetr=no", [] { return int(UseTray); }, 0},
         LoadCase{"callw=no", [] { return int(CallPlaysLight); }, 0},
         LoadCase{"call8=yes ", [] { return int(CallBoard8); }, 1},
-        LoadCase{"port=70000", [] { return int(NetPort); }, 70000},
-        LoadCase{"port=none", [] { return int(NetPort); }, 0}));
+        LoadCase{"port=65535", [] { return int(NetPort); }, 65535},
+        LoadCase{"port=1", [] { return int(NetPort); }, 1},
+        LoadCase{"port=65536", [] { return int(NetPort); }, 8173},
+        LoadCase{"port=0", [] { return int(NetPort); }, 8173},
+        LoadCase{"port=-80", [] { return int(NetPort); }, 8173},
+        LoadCase{"port=none", [] { return int(NetPort); }, 8173}));
 
 TEST_F(IniFile, ServiceNameIsCutTo254AndWrittenBackCut) {
   for (const int length : {254, 300}) {

@@ -14,7 +14,7 @@ void PaintBeetle(QPainter& p, QPointF at, double heading, double length, double 
   p.rotate(heading * kDeg);
   p.scale(length / 10.0, length / 10.0);  // draw in a 10-unit body frame, head to +x
 
-  const QColor ink = Mix(pal.rimShadow, Qt::black, 0.55);
+  const QColor ink = Mix(pal.rimShadow, Qt::black, 0.7);
   // Shadow under the body.
   p.setPen(Qt::NoPen);
   p.setBrush(WithAlpha(Qt::black, 0.35));
@@ -37,6 +37,14 @@ void PaintBeetle(QPainter& p, QPointF at, double heading, double length, double 
   p.setPen(QPen(ink, 0.55, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(5.6, -0.5), QPointF(7.3, -1.9));
   p.drawLine(QPointF(5.6, 0.5), QPointF(7.3, 1.9));
+
+  // A dark outline round head and shell, so a beetle reads on a disc of
+  // its own colour.
+  const QColor outline(24, 16, 8, 235);
+  p.setPen(QPen(outline, 1.5));
+  p.setBrush(outline);
+  p.drawEllipse(QPointF(4.9, 0), 1.5, 1.4);
+  p.drawEllipse(QPointF(-0.3, 0), 4.6, 3.4);
 
   // Head and shell.
   p.setPen(QPen(ink, 0.6));

@@ -67,7 +67,18 @@ void PaintSquare(QPainter& p, Square square) {
   p.drawImage(QRectF(0, 0, kFullCell, kFullCell), square == Square::Light ? light : dark);
 }
 
-void PaintGridEdge(QPainter& p) {
+void PaintGridEdge(QPainter& p, Square square) {
+  // The 49/61 reduction for the 10 x 10 board blurs a lone 1-pixel line.
+  // Down the sheet it leaks into the row below it and the following
+  // frame's line leaks into the last row: a slightly darker row under the
+  // line and a lighter last row keep it one dark row. Across, the previous
+  // frame's last column leaks into the line: a slightly darker last column
+  // keeps it dark and even.
+  const double last = kFullCell - 1;
+  p.fillRect(QRectF(1, last, last - 1, 1),
+             WithAlpha(Qt::white, square == Square::Light ? 0.45 : 0.08));
+  p.fillRect(QRectF(1, 1, last, 1), WithAlpha(kGrid, 0.3));
+  p.fillRect(QRectF(last, 1, 1, last), WithAlpha(kGrid, 0.25));
   p.fillRect(QRectF(0, 0, kFullCell, 1), kGrid);
   p.fillRect(QRectF(0, 0, 1, kFullCell), kGrid);
 }

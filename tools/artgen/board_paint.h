@@ -29,8 +29,9 @@ QColor WithAlpha(QColor c, double alpha);
 
 // Fills the frame with the striped square.
 void PaintSquare(QPainter& p, Square square);
-// The 1-pixel dark edge along the top and left of the frame.
-void PaintGridEdge(QPainter& p);
+// The 1-pixel dark edge along the top and left of the frame, emphasised
+// so it stays one crisp row when the sheet is reduced for the 10 x 10 board.
+void PaintGridEdge(QPainter& p, Square square);
 
 // A soft round shadow of a disc of `radius` centred at `centre`; `blur` in
 // pixels widens its soft edge, `opacity` scales its darkness.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 namespace artgen {
 
@@ -56,7 +57,21 @@ void RestPlace(Content c, Square sq, int columns, int& row, int& col) {
 
 }  // namespace
 
-bool VerifySheet(const RgbImage& sheet, int cell, int columns, std::string& error) {
+int VisiblyChangedPixels(const RgbImage& a, const RgbImage& b) {
+  assert(a.width() == b.width() && a.height() == b.height());
+  int changed = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Rgb p = a.at(x, y), q = b.at(x, y);
+      if (std::abs(p.r - q.r) >= kVisibleStep || std::abs(p.g - q.g) >= kVisibleStep ||
+          std::abs(p.b - q.b) >= kVisibleStep)
+        ++changed;
+    }
+  return changed;
+}
+
+bool VerifySheet(const RgbImage& sheet, int cell, int columns, std::string& error,
+                 int minChanged) {
   if (sheet.width() != cell * columns || sheet.height() != cell * kSheetRows) {
     error = "sheet size";
     return false;
@@ -81,9 +96,10 @@ bool VerifySheet(const RgbImage& sheet, int cell, int columns, std::string& erro
                 ": no grid edge";
         return false;
       }
-      if (col > 0 && frame == SheetFrame(sheet, cell, row, col - 1)) {
+      if (col > 0 && VisiblyChangedPixels(frame, SheetFrame(sheet, cell, row, col - 1)) <
+                         minChanged) {
         error = "row " + std::to_string(row) + " column " + std::to_string(col) +
-                ": frame repeats the one before";
+                ": hardly differs from the frame before";
         return false;
       }
     }

@@ -43,11 +43,22 @@ RgbImage AssembleSheet(int cell, int columns, const RestFrames& rest,
 // The frame at (row, column) of a sheet.
 RgbImage SheetFrame(const RgbImage& sheet, int cell, int row, int column);
 
+// A pixel has visibly changed when one of its channels moved by this much.
+constexpr int kVisibleStep = 8;
+// Every step of every animation visibly changes at least this many pixels
+// of a full-size frame, so no frame of the 55 ms pace shows a standstill.
+constexpr int kMinChangedPixels = 24;
+
+// How many pixels differ visibly between two frames of the same size.
+int VisiblyChangedPixels(const RgbImage& a, const RgbImage& b);
+
 // Checks that a sheet keeps the rules the board relies on: its size, the
-// rest frames repeated exactly where they belong, a change in every step of
-// every animation and the dark grid edge on top and left of every frame.
-// Returns false with a reason in `error` on the first fault.
-bool VerifySheet(const RgbImage& sheet, int cell, int columns, std::string& error);
+// rest frames repeated exactly where they belong, a visible change (at
+// least `minChanged` pixels) in every step of every animation and the dark
+// grid edge on top and left of every frame. Returns false with a reason in
+// `error` on the first fault.
+bool VerifySheet(const RgbImage& sheet, int cell, int columns, std::string& error,
+                 int minChanged = kMinChangedPixels);
 
 // Smooth ease in and out over 0..1 (clamped outside).
 double EaseInOut(double t);

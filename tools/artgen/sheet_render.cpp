@@ -16,7 +16,7 @@ RgbImage RenderFrame(Square square, Paint paint) {
   p.save();
   paint(p);
   p.restore();
-  PaintGridEdge(p);
+  PaintGridEdge(p, square);
   return canvas.finish();
 }
 

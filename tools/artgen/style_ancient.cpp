@@ -87,52 +87,50 @@ void PaintSwirlDisc(QPainter& p, QPointF c, double r, Content disc, Square squar
   PaintSwirlFace(p, c, r, disc, spin);
 }
 
-// Where beetle `b` of `count` is at walk progress s (0 outside the disc,
-// 1 at the spot where it digs in), with its heading.
+// Where beetle `b` is at walk progress s (0 at the rim, 1 where it digs
+// in), with its heading. Each crawls its own winding way across the face;
+// they never meet.
 struct Pose {
   QPointF at;
   double heading;
 };
 
-Pose BeetlePose(int b, int count, double s) {
-  const double enter = 2 * kPi * b / count + 0.5;
-  auto point = [&](double u) {
-    const double rho = kDiscRadius * (1.12 - 0.64 * u);
-    const double a = enter + 3.6 * u;
-    return Polar(kDiscCentre, rho, a);
-  };
-  const QPointF here = point(s);
-  const QPointF ahead = point(s + 0.01);
+constexpr int kTurnBeetles = 4;
+
+// Beetle b comes in over the rim and winds a third of the way round the
+// disc towards its middle, weaving in and out as it goes.
+QPointF WayPoint(int b, double u) {
+  const double enter = 2 * kPi * b / kTurnBeetles + 0.4;
+  const double rho = kDiscRadius * (1.1 - 0.62 * u + 0.13 * std::sin(3 * kPi * u));
+  return Polar(kDiscCentre, rho, enter + 2.3 * u);
+}
+
+Pose BeetlePose(int b, double s) {
+  const QPointF here = WayPoint(b, s);
+  const QPointF ahead = WayPoint(b, s + 0.01);
   return {here, std::atan2(ahead.y() - here.y(), ahead.x() - here.x())};
 }
 
-// Paints `layer` (the new disc's face) only where the beetles have walked.
-// `fill` 0..1 finally spreads the new colour over what the trails missed.
-QImage TrailMask(const QPainter& p, int count, double s, double widen, double fill) {
+// The mask of the new colour: every beetle's track up to progress s, a
+// little broader where it is older; `soak` 0..1 finally lets the colour
+// soak out from the tracks over what they missed.
+QImage TrailMask(const QPainter& p, double s, double soak) {
   const QPaintDevice* dev = p.device();
   QImage mask(dev->width(), dev->height(), QImage::Format_ARGB32_Premultiplied);
   mask.fill(Qt::transparent);
   QPainter m(&mask);
   m.setRenderHint(QPainter::Antialiasing);
   m.setTransform(p.worldTransform());
-  const double width = 9.0 + 22.0 * widen;
-  m.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  for (int b = 0; b < count; ++b) {
-    QPainterPath trail;
-    constexpr int kSteps = 48;
+  m.setPen(Qt::NoPen);
+  m.setBrush(Qt::white);
+  constexpr int kSteps = 80;
+  for (int b = 0; b < kTurnBeetles; ++b) {
     for (int i = 0; i <= kSteps; ++i) {
-      const QPointF at = BeetlePose(b, count, s * i / kSteps).at;
-      if (i == 0)
-        trail.moveTo(at);
-      else
-        trail.lineTo(at);
+      const double u = s * i / kSteps;
+      const double age = s - u;
+      const double radius = 2.0 + 1.6 * std::min(age / 0.3, 1.0) + 13.0 * soak;
+      m.drawEllipse(WayPoint(b, u), radius, radius);
     }
-    m.drawPath(trail);
-  }
-  if (fill > 0) {
-    m.setPen(Qt::NoPen);
-    m.setBrush(WithAlpha(Qt::white, fill));
-    m.drawEllipse(kDiscCentre + QPointF(0.5, 0.7), kDiscRadius + 2.5, kDiscRadius + 2.5);
   }
   return mask;
 }
@@ -147,9 +145,9 @@ class AncientStyle : public DiscStyle {
 
   void paintTurn(QPainter& p, Content from, Content to, Square square,
                  double t) const override {
-    constexpr int kBeetles = 4;
-    const double walk = EaseInOut(Phase(t, 0.02, 0.8));
-    const double widen = EaseInOut(Phase(t, 0.45, 0.85));
+    // They come in at a steady pace and slow down where they stop.
+    const double u = Phase(t, 0.0, 0.78);
+    const double walk = 0.5 * (u + EaseInOut(u));
     PaintSwirlDisc(p, kDiscCentre, kDiscRadius, from, square, 0.0, 1.0);
 
     // The new colour, painted through the mask of the beetles' trails.
@@ -163,7 +161,7 @@ class AncientStyle : public DiscStyle {
       PaintSwirlFace(l, kDiscCentre, kDiscRadius, to, 0.0);
       l.setCompositionMode(QPainter::CompositionMode_DestinationIn);
       l.resetTransform();
-      l.drawImage(0, 0, TrailMask(p, kBeetles, walk, widen, EaseInOut(Phase(t, 0.7, 0.9))));
+      l.drawImage(0, 0, TrailMask(p, walk, EaseInOut(Phase(t, 0.5, 0.92))));
     }
     p.save();
     p.resetTransform();
@@ -171,11 +169,10 @@ class AncientStyle : public DiscStyle {
     p.restore();
 
     const DiscPalette pal = PaletteOf(to);
-    const double dig = EaseInOut(Phase(t, 0.8, 0.97));
-    for (int b = 0; b < kBeetles; ++b) {
-      const Pose pose = BeetlePose(b, kBeetles, walk);
-      const double len = 9.0 * (1.0 - dig);
-      PaintBeetle(p, pose.at, pose.heading, len, t * 40.0 + b, pal);
+    const double dig = std::pow(Phase(t, 0.76, 1.0), 1.5);
+    for (int b = 0; b < kTurnBeetles; ++b) {
+      const Pose pose = BeetlePose(b, walk);
+      PaintBeetle(p, pose.at, pose.heading, 9.0 * (1.0 - dig), t * 40.0 + b, pal);
     }
   }
 
@@ -184,7 +181,7 @@ class AncientStyle : public DiscStyle {
     const double r = kDiscRadius * (0.08 + 0.92 * grow);
     PaintSwirlDisc(p, kDiscCentre, r, disc, square, -2.0 * (1.0 - grow), grow);
     const DiscPalette pal = PaletteOf(disc);
-    const double dig = EaseInOut(Phase(t, 0.78, 0.97));
+    const double dig = std::pow(Phase(t, 0.74, 1.0), 1.5);
     constexpr int kBeetles = 3;
     for (int b = 0; b < kBeetles; ++b) {
       const double a = 2 * kPi * b / kBeetles + 5.0 * t;

@@ -79,7 +79,9 @@ void PaintTippedDisc(QPainter& p, Content front, Content back, double angle, dou
   constexpr int kSteps = 10;
   for (int i = kSteps; i >= 1; --i) {
     const double f = double(i) / kSteps;
-    const DiscPalette& layer = f > 0.5 ? down : up;
+    // The lower half of the edge belongs to the other face; it shows only
+    // while the disc stands up, and slides out of sight as it lies down.
+    const DiscPalette& layer = f > 0.5 + 0.5 * std::pow(std::abs(c), 6.0) ? down : up;
     const QColor edge = Mix(layer.rimShadow, Qt::black, 0.15 + 0.2 * f);
     p.setBrush(edge);
     // The offset is applied before the squeeze, so undo its effect on it.
@@ -110,27 +112,26 @@ class ClassicStyle : public DiscStyle {
 
   void paintTurn(QPainter& p, Content from, Content to, Square square,
                  double t) const override {
-    const double lift = std::pow(std::sin(kPi * t), 0.7);
-    const double angle = kPi * EaseInOut(Phase(t, 0.1, 0.9));
+    // Lifts and settles with ease at both ends; tips over in between.
+    const double s = std::sin(kPi * t);
+    const double lift = s * s;
+    const double angle = kPi * EaseInOut(Phase(t, 0.06, 0.94));
     PaintTippedDisc(p, from, to, angle, lift, square);
   }
 
   void paintPlace(QPainter& p, Content disc, Square square, double t) const override {
-    // Falls with growing speed, then a small bounce settles it.
-    const double fall = Phase(t, 0.0, 0.78);
-    double height = 1.0 - fall * fall;
-    if (t > 0.78) height = 0.07 * std::sin(kPi * Phase(t, 0.78, 1.0));
+    // Drops in from above and slows as it lands: high, the disc is a little
+    // nearer (larger, never beyond the cell) and its shadow lies far off and
+    // soft; landing, the shadow closes in and sharpens.
+    const double u = Phase(t, 1.0 / 14.0, 1.0);
+    const double height = std::pow(1.0 - u, 1.25);
     const DiscPalette pal = PaletteOf(disc);
-    const double r = kDiscRadius * (1.0 + 0.2 * height);
-    const QPointF centre = kDiscCentre - QPointF(2.0, 2.6) * height;
-
-    const double shadowR = kDiscRadius * (0.55 + 0.45 * (1.0 - height));
-    PaintDiscShadow(p, kDiscCentre + kRestShadow + QPointF(4.0, 5.0) * height, shadowR,
-                    kRestBlur + 6.0 * height, 0.25 + 0.75 * (1.0 - height), square);
-    PaintFaded(p, 0.4 + 0.6 * EaseInOut(Phase(t, 0.0, 0.4)), [&](QPainter& l) {
-      PaintDiscEdge(l, centre, r, pal);
-      PaintFlatFace(l, centre, r, pal);
-    });
+    const double r = kDiscRadius * (1.0 + 0.08 * height);
+    const QPointF centre = kDiscCentre - QPointF(1.6, 2.0) * height;
+    PaintDiscShadow(p, kDiscCentre + kRestShadow + QPointF(6.0, 7.5) * height, kDiscRadius,
+                    kRestBlur + 6.0 * height, 1.0 - 0.55 * height, square);
+    PaintDiscEdge(p, centre, r, pal);
+    PaintFlatFace(p, centre, r, pal);
   }
 };
 

@@ -101,21 +101,76 @@ void ConnectDrawing(QPainter& p) {
   DrawDisc(p, {9.6, 25.4}, 1.9, QColor(0xFF, 0xE0, 0x5A), QColor(0xFF, 0xFB, 0xE0), kOrange);
 }
 
-// A caption in the largest crisp bold size that fits the width.
+// One letter drawn crisp (1-bit) on a 20-row strip at the common baseline,
+// cut to the columns its ink covers; a space comes back as blank columns.
+QImage Letter(const QFont& font, QChar c) {
+  const QFontMetrics metrics(font);
+  const int advance = std::max(1, metrics.horizontalAdvance(c));
+  QImage img(advance + 8, 20, QImage::Format_Grayscale8);
+  img.fill(255);
+  {
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const int baseline = (19 + metrics.ascent() - metrics.descent()) / 2;
+    p.drawText(QPoint(4, baseline), QString(c));
+  }
+  if (c.isSpace()) {
+    QImage blank(advance, 20, QImage::Format_Grayscale8);
+    blank.fill(255);
+    return blank;
+  }
+  int left = img.width(), right = -1;
+  for (int y = 0; y < img.height(); ++y) {
+    const uchar* line = img.constScanLine(y);
+    for (int x = 0; x < img.width(); ++x)
+      if (line[x] < 128) left = std::min(left, x), right = std::max(right, x);
+  }
+  return right < left ? QImage() : img.copy(left, 0, right - left + 1, 20);
+}
+
+// The letters of `text` set with the same gap between every two inked
+// letters, so hinting cannot open a hole inside a word.
+QImage SetEvenly(const QFont& font, const QString& text, int gap) {
+  std::vector<QImage> letters;
+  int width = 0;
+  for (QChar c : text) {
+    letters.push_back(Letter(font, c));
+    if (letters.back().isNull()) continue;
+    width += c.isSpace() ? letters.back().width() - gap : letters.back().width() + gap;
+  }
+  QImage out(std::max(1, width), 20, QImage::Format_Grayscale8);
+  out.fill(255);
+  QPainter p(&out);
+  int x = 0;
+  for (size_t i = 0; i < letters.size(); ++i) {
+    const QImage& l = letters[i];
+    if (l.isNull()) continue;
+    if (text[qsizetype(i)].isSpace()) {
+      x += l.width() - gap;
+      continue;
+    }
+    p.drawImage(x, 0, l);
+    x += l.width() + gap;
+  }
+  return out;
+}
+
+// A caption in the largest crisp bold size that fits the width, its letters
+// evenly spaced.
 QImage Caption(int width, const QString& text) {
+  QImage set;
+  for (int size = 16; size >= 9; --size) {
+    QFont font = SansBold(size);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    set = SetEvenly(font, text, size >= 13 ? 2 : 1);
+    if (set.width() <= width - 1) break;
+  }
   QImage img(width, 20, QImage::Format_Grayscale8);
   img.fill(255);
   QPainter p(&img);
-  QFont font;
-  for (int size = 16; size >= 10; --size) {
-    font = SansBold(size);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    if (QFontMetrics(font).horizontalAdvance(text) <= width - 1) break;
-  }
-  p.setFont(font);
-  p.setPen(Qt::black);
-  p.drawText(QRect(0, 0, width, 19), Qt::AlignLeft | Qt::AlignVCenter, text);
+  p.drawImage(0, 0, set.copy(0, 0, std::min(set.width(), width), 20));
   return img;
 }
 

@@ -1,5 +1,6 @@
 #include "small_pictures.h"
 
+#include "app_icon.h"
 #include "fonts.h"
 #include "icon_drawing.h"
 
@@ -396,42 +397,6 @@ void Browse(QPainter& p) {
   p.drawLine(QPointF(11.0, 11.0), QPointF(14.3, 14.3));
 }
 
-// Window icon: a board corner with a big orange and a big green disc.
-void AppIcon(QPainter& p) {
-  Pen(p, QColor(0x0A, 0x0B, 0x0C), 1.5);
-  p.setBrush(kSlate);
-  p.drawRoundedRect(QRectF(2, 2, 60, 60), 7, 7);
-  p.save();
-  QPainterPath clip;
-  clip.addRoundedRect(QRectF(3, 3, 58, 58), 6, 6);
-  p.setClipPath(clip);
-  p.setPen(Qt::NoPen);
-  p.setBrush(kIvory);
-  p.drawRect(QRectF(3, 3, 29, 29));
-  p.drawRect(QRectF(32, 32, 29, 29));
-  // Soft 45-degree stripes over the squares.
-  Pen(p, QColor(0, 0, 0, 18), 1.2);
-  for (int k = -64; k < 64; k += 4) p.drawLine(QPointF(k, 0), QPointF(k + 64, 64));
-  p.restore();
-  Pen(p, QColor(0x0A, 0x0B, 0x0C), 0.8);
-  p.drawLine(QPointF(32, 3), QPointF(32, 61));
-  p.drawLine(QPointF(3, 32), QPointF(61, 32));
-  // Shadows down-right, then the discs lit from the upper left.
-  p.setPen(Qt::NoPen);
-  QRadialGradient shadow1(QPointF(22, 22), 17);
-  shadow1.setColorAt(0.7, QColor(0, 0, 0, 110));
-  shadow1.setColorAt(1.0, QColor(0, 0, 0, 0));
-  p.setBrush(shadow1);
-  p.drawEllipse(QPointF(22, 22), 17, 17);
-  QRadialGradient shadow2(QPointF(45, 45), 17);
-  shadow2.setColorAt(0.7, QColor(0, 0, 0, 110));
-  shadow2.setColorAt(1.0, QColor(0, 0, 0, 0));
-  p.setBrush(shadow2);
-  p.drawEllipse(QPointF(45, 45), 17, 17);
-  OrangeDisc(p, {19.5, 19.5}, 14.5);
-  GreenDisc(p, {42.5, 42.5}, 14.5);
-}
-
 }  // namespace
 
 std::vector<SmallPicture> MakeSmallPictures() {
@@ -448,7 +413,7 @@ std::vector<SmallPicture> MakeSmallPictures() {
       {"BUTTON_CONTINUE_END", ContinueEnd}, {"BUTTON_BROWSE", Browse},
   };
   for (const auto& [name, draw] : buttons) out.push_back({name, RenderIcon(16, 16, draw)});
-  out.push_back({"ICON_APP", RenderIcon(64, 64, AppIcon)});
+  out.push_back({"ICON_APP", MakeAppIcon(64)});
   return out;
 }
 

@@ -15,7 +15,7 @@ constexpr float kTwoPiOverRate = 2.0f * kPi / float(kSampleRate);
 
 // A soft chime: fundamental with a few bell-like overtones.
 const std::vector<Partial> kChime = {
-    {1.0f, 1.0f, 0.30f}, {2.0f, 0.30f, 0.14f}, {3.01f, 0.12f, 0.07f}, {4.2f, 0.05f, 0.04f}};
+    {1.0f, 1.0f, 0.17f}, {2.0f, 0.30f, 0.09f}, {3.01f, 0.12f, 0.05f}, {4.2f, 0.05f, 0.03f}};
 
 // A bright, glassy ping.
 const std::vector<Partial> kPing = {
@@ -67,17 +67,19 @@ Signal Flame() {
   return s;
 }
 
-// A light disc flipped over: a lift, a swish through the air, a tap and a small bounce.
+// A light disc flipped over: a lift, a swish through the air while it
+// tips, and the tap of its landing (about 0.7 s into the animation) with a
+// small bounce.
 Signal Rotate() {
   Rng rng(0x0707A);
-  Signal s(SamplesOf(0.62f), 0.0f);
-  AddKnock(s, 0.01f, 0.28f, 1150.0f, rng);
-  AddSweptNoise(s, 0.6f, [](float t) { return 900.0f + 2600.0f * Smooth(t / 0.4f); },
-                [](float t) { const float x = (t - 0.06f) / 0.32f; return x > 0 && x < 1 ? 0.2f * std::sin(kPi * x) * std::sin(kPi * x) : 0.0f; },
+  Signal s(SamplesOf(0.86f), 0.0f);
+  AddKnock(s, 0.01f, 0.3f, 1150.0f, rng);
+  AddSweptNoise(s, 0.6f, [](float t) { return 900.0f + 2600.0f * Smooth(t / 0.5f); },
+                [](float t) { const float x = (t - 0.06f) / 0.58f; return x > 0 && x < 1 ? 0.42f * std::sin(kPi * x) * std::sin(kPi * x) : 0.0f; },
                 rng);
-  AddKnock(s, 0.40f, 1.0f, 760.0f, rng);
-  AddKnock(s, 0.485f, 0.34f, 790.0f, rng);
-  AddKnock(s, 0.535f, 0.12f, 800.0f, rng);
+  AddKnock(s, 0.70f, 1.0f, 760.0f, rng);
+  AddKnock(s, 0.765f, 0.3f, 790.0f, rng);
+  AddKnock(s, 0.805f, 0.1f, 800.0f, rng);
   return s;
 }
 
@@ -95,23 +97,25 @@ Signal Bugs() {
       AddNoiseBurst(s, t, 0.0012f, 0.35f * amp, Biquad::HighPass(3000.0f, 0.7f), rng);
     }
   }
-  AddKnock(s, 0.74f, 0.5f, 1050.0f, rng);
+  AddKnock(s, 0.74f, 0.3f, 1050.0f, rng);
   return s;
 }
 
-// A clean wooden click, well under a tenth of a second.
+// A dry wooden click: a snap of noise and a tiny, heavily damped body,
+// silent well within 20 ms.
 Signal Click() {
   Rng rng(0xC11C);
-  Signal s(SamplesOf(0.08f), 0.0f);
-  AddKnock(s, 0.002f, 1.0f, 1250.0f, rng);
+  Signal s(SamplesOf(0.03f), 0.0f);
+  AddNoiseBurst(s, 0.001f, 0.003f, 1.0f, Biquad::BandPass(2600.0f, 0.8f), rng);
+  AddTone(s, 0.001f, 1700.0f, 0.5f, 0.0003f, {{1.0f, 1.0f, 0.0016f}, {2.4f, 0.5f, 0.0009f}}, 0.014f);
   return s;
 }
 
 // A very short soft tick.
 Signal Legal() {
   Rng rng(0x1E6A1);
-  Signal s(SamplesOf(0.024f), 0.0f);
-  AddTone(s, 0.001f, 1900.0f, 1.0f, 0.0008f, {{1.0f, 1.0f, 0.0035f}, {2.1f, 0.25f, 0.002f}}, 0.023f);
+  Signal s(SamplesOf(0.02f), 0.0f);
+  AddTone(s, 0.001f, 1900.0f, 1.0f, 0.0006f, {{1.0f, 1.0f, 0.0022f}, {2.1f, 0.25f, 0.0014f}}, 0.019f);
   Biquad soften = Biquad::LowPass(3500.0f, 0.7f);
   for (float& v : s) v = soften.Step(v);
   return s;
@@ -149,7 +153,8 @@ Signal Connect() {
       const float t = float(i) / kSampleRate;
       const float freq = (std::sin(2 * kPi * 22.0f * t) > 0) ? 1320.0f : 1660.0f;
       phase += kTwoPiOverRate * freq;
-      const float env = Smooth(t / 0.015f) * (1.0f - Smooth((t - 0.2f) / 0.06f));
+      // Each burst rings out instead of holding its level.
+      const float env = Smooth(t / 0.012f) * std::exp(-t / 0.045f) * (1.0f - Smooth((t - 0.2f) / 0.06f));
       s[first + i] += env * (std::sin(phase) + 0.25f * std::sin(2 * phase) + 0.1f * std::sin(3 * phase));
     }
   }
@@ -167,7 +172,7 @@ Signal Connected() {
 // The peer left: two notes going down, a soft rounded tone.
 Signal Disconnect() {
   Signal s(SamplesOf(0.6f), 0.0f);
-  const std::vector<Partial> soft = {{1.0f, 1.0f, 0.35f}, {2.0f, 0.2f, 0.15f}, {3.0f, 0.06f, 0.08f}};
+  const std::vector<Partial> soft = {{1.0f, 1.0f, 0.11f}, {2.0f, 0.2f, 0.06f}, {3.0f, 0.06f, 0.04f}};
   AddTone(s, 0.0f, 698.5f, 0.9f, 0.01f, soft, 0.6f);
   AddTone(s, 0.2f, 523.3f, 1.0f, 0.01f, soft, 0.4f);
   return s;
@@ -184,21 +189,24 @@ Signal Message() {
 }  // namespace
 
 std::vector<SoundResource> MakeSounds() {
+  // Every effect plays at about the same loudness (RMS, dB below full
+  // scale); the tick that follows the pointer is clearly softer.
   struct Maker {
     const char* name;
     Signal (*make)();
-    float peak;
+    float level;
   };
+  constexpr float kMove = -14.0f, kChime = -13.5f, kTick = -19.0f;
   const Maker makers[] = {
-      {"SOUND_BUGS", Bugs, 0.97f},           {"SOUND_CLICK", Click, 0.97f},
-      {"SOUND_CONNECT", Connect, 0.9f},      {"SOUND_CONNECTED", Connected, 0.95f},
-      {"SOUND_DISCONNECT", Disconnect, 0.95f}, {"SOUND_FLAME", Flame, 0.97f},
-      {"SOUND_HINTA", HintRare, 0.95f},      {"SOUND_HINTM", HintCommon, 0.95f},
-      {"SOUND_LEGAL", Legal, 0.8f},          {"SOUND_MESSAGE", Message, 0.95f},
-      {"SOUND_ROTATE", Rotate, 0.97f},
+      {"SOUND_BUGS", Bugs, kMove},            {"SOUND_CLICK", Click, kMove},
+      {"SOUND_CONNECT", Connect, kChime},     {"SOUND_CONNECTED", Connected, kChime},
+      {"SOUND_DISCONNECT", Disconnect, kChime}, {"SOUND_FLAME", Flame, kMove},
+      {"SOUND_HINTA", HintRare, kChime},      {"SOUND_HINTM", HintCommon, kChime},
+      {"SOUND_LEGAL", Legal, kTick},          {"SOUND_MESSAGE", Message, kChime},
+      {"SOUND_ROTATE", Rotate, kMove},
   };
   std::vector<SoundResource> sounds;
-  for (const Maker& m : makers) sounds.push_back({m.name, WaveImage(Finish(m.make(), m.peak))});
+  for (const Maker& m : makers) sounds.push_back({m.name, WaveImage(FinishAtLevel(m.make(), m.level))});
   return sounds;
 }
 

@@ -110,8 +110,10 @@ void AddNoiseBurst(Signal& s, float start, float length, float amp, Biquad filte
   }
 }
 
-std::vector<uint8_t> Finish(Signal s, float peak) {
-  if (s.empty()) return {};
+namespace {
+
+// The shared first steps: no offset, both ends faded in and out.
+void Clean(Signal& s) {
   // A gentle high-pass at 30 Hz takes out any offset.
   Biquad dc = Biquad::HighPass(30.0f, 0.707f);
   for (float& v : s) v = dc.Step(v);
@@ -119,15 +121,59 @@ std::vector<uint8_t> Finish(Signal s, float peak) {
   const int fadeOut = std::min<int>(SamplesOf(0.012f), int(s.size()) / 4);
   for (int i = 0; i < fadeIn; ++i) s[i] *= float(i) / float(fadeIn);
   for (int i = 0; i < fadeOut; ++i) s[s.size() - 1 - i] *= float(i) / float(fadeOut);
-  float top = 0;
-  for (float v : s) top = std::max(top, std::fabs(v));
-  const float gain = top > 0 ? peak / top : 0;
+}
+
+std::vector<uint8_t> ToBytes(const Signal& s, float gain) {
   std::vector<uint8_t> out(s.size());
   for (size_t i = 0; i < s.size(); ++i)
     out[i] = uint8_t(std::clamp<long>(std::lround(128.0f + 127.0f * gain * s[i]), 0, 255));
   out.front() = 128;
   out.back() = 128;
   return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> Finish(Signal s, float peak) {
+  if (s.empty()) return {};
+  Clean(s);
+  float top = 0;
+  for (float v : s) top = std::max(top, std::fabs(v));
+  return ToBytes(s, top > 0 ? peak / top : 0);
+}
+
+std::vector<uint8_t> FinishAtLevel(Signal s, float rmsDb, float ceiling) {
+  if (s.empty()) return {};
+  Clean(s);
+  // Above the knee the peaks bend over smoothly towards the ceiling.
+  const float knee = 0.75f * ceiling, room = ceiling - knee;
+  auto shape = [&](float v, float gain) {
+    const float a = std::fabs(v * gain);
+    return std::copysign(a <= knee ? a : knee + room * std::tanh((a - knee) / room), v);
+  };
+  auto rmsAt = [&](float gain) {
+    double sum = 0;
+    for (float v : s) sum += double(shape(v, gain)) * shape(v, gain);
+    return std::sqrt(sum / double(s.size()));
+  };
+  const double target = std::pow(10.0, rmsDb / 20.0);
+  // Rounding the peaks off takes some level away: correct for it a few times.
+  float gain = 1.0f;
+  for (int i = 0; i < 6; ++i) {
+    const double rms = rmsAt(gain);
+    if (rms <= 0) return ToBytes(s, 0);
+    gain *= float(target / rms);
+  }
+  for (float& v : s) v = shape(v, gain);
+  return ToBytes(s, 1.0f);
+}
+
+double RmsDb(const std::vector<uint8_t>& samples) {
+  if (samples.empty()) return -200.0;
+  double sum = 0;
+  for (uint8_t v : samples) sum += (v - 128.0) * (v - 128.0);
+  const double rms = std::sqrt(sum / double(samples.size())) / 128.0;
+  return rms > 0 ? 20.0 * std::log10(rms) : -200.0;
 }
 
 }  // namespace extragen

@@ -58,4 +58,12 @@ void AddNoiseBurst(Signal& s, float start, float length, float amp, Biquad filte
 // converts to 8-bit unsigned samples whose first and last value are silence.
 std::vector<uint8_t> Finish(Signal s, float peak = 0.97f);
 
+// Like Finish, but scales the sound to `rmsDb` (RMS over the whole sound,
+// dB below full scale) so that the effects play equally loud; peaks that
+// would pass `ceiling` are rounded off softly instead of clipping.
+std::vector<uint8_t> FinishAtLevel(Signal s, float rmsDb, float ceiling = 0.97f);
+
+// RMS of 8-bit unsigned samples in dB below full scale.
+double RmsDb(const std::vector<uint8_t>& samples);
+
 }  // namespace extragen

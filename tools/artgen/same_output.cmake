@@ -1,0 +1,25 @@
+# Runs the generator twice and fails unless both runs wrote the same files
+# byte for byte: the build must not depend on timing, threads or memory.
+#   cmake -DGENERATOR=kantari-artgen -DWORK=dir -P same_output.cmake
+foreach(run first second)
+  file(REMOVE_RECURSE ${WORK}/${run})
+  execute_process(COMMAND ${GENERATOR} ${WORK}/${run} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "the ${run} run failed")
+  endif()
+endforeach()
+file(GLOB first RELATIVE ${WORK}/first ${WORK}/first/*)
+file(GLOB second RELATIVE ${WORK}/second ${WORK}/second/*)
+list(SORT first)
+list(SORT second)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "the runs wrote different files")
+endif()
+foreach(name ${first})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/first/${name} ${WORK}/second/${name}
+                  RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${name} differs between two runs")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
