@@ -43,6 +43,14 @@ class TestPeer {
   void Close() {
     if (socket_) socket_->disconnectFromHost();
   }
+  // Forgets the connection, as a fresh copy that has not called yet.
+  void Reset() {
+    if (socket_) socket_->abort();
+    socket_.reset();
+    server_.reset();
+    received.clear();
+    closed = false;
+  }
   QByteArray Take() {
     QByteArray r = received;
     received.clear();
