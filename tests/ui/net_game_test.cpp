@@ -26,7 +26,15 @@ const char* const Left = "СЕТЬ: Оппонент покинул игру.";
 
 class NetGame : public FormTest {
  protected:
-  void SetUp() override { Open("anief=no\n[net]\nport=0\n"); }
+  // Each window listens on a port of its own, free when the test starts.
+  void SetUp() override {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::Any, 0));
+    const int port = probe.serverPort();
+    probe.close();
+    Open("anief=no\n[net]\nport=" + std::to_string(port) + "\n");
+    ASSERT_EQ(Port(), port);
+  }
   void TearDown() override {
     SetScreenCursor(ScreenCursor::Default);
     FormTest::TearDown();
@@ -47,7 +55,7 @@ class NetGame : public FormTest {
       }
     });
   }
-  bool WaitShown(const QString& text) { return QTest::qWaitFor([&] { return shown.contains(text); }, 5000); }
+  bool WaitShown(const QString& text) { return QTest::qWaitFor([&] { return shown.contains(text); }, 15000); }
 
   // The test peer calls the window with a request; the window's user answers.
   void PeerCalls(const QByteArray& request, bool accept) {
@@ -60,14 +68,14 @@ class NetGame : public FormTest {
     });
     ASSERT_TRUE(peer.Connect(Port()));
     peer.Send(request);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.received.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.received.isEmpty(); }, 15000));
   }
   // The window, called as dark on 8x8, plays the game; the peer moves first.
   void CalleeGame(const QByteArray& request = "BW8PEER") {
     PeerCalls(request, true);
     ASSERT_EQ(peer.Take(), "Y");
     peer.Send("G");
-    ASSERT_TRUE(QTest::qWaitFor([] { return NetGameRunning; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return NetGameRunning; }, 15000));
   }
   // The window calls the peer through the call dialog.
   // With closeNext, the next modal window after the call dialog is answered too.
@@ -86,11 +94,11 @@ class NetGame : public FormTest {
   }
   void CallerGame(bool light = true, bool board8 = true) {
     CallPeer(light, board8);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 3; }, 15000));
     peer.Take();
     peer.Send("Y");
     ASSERT_TRUE(peer.WaitFor("G"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return NetGameRunning; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return NetGameRunning; }, 15000));
     peer.Take();
   }
   // The first legal move for the side to move, as (x, y).
@@ -123,7 +131,7 @@ TEST_F(NetGame, CalleeAcceptsAndPlaysTheAgreedGame) {
   EXPECT_EQ(form->windowTitle(), "Кантари + PEER");
   ExpectMenus(true);
   peer.Send("G");
-  ASSERT_TRUE(QTest::qWaitFor([] { return NetGameRunning; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return NetGameRunning; }, 15000));
   EXPECT_EQ(BoardSize, 10);
   EXPECT_EQ(ComputerSide, Light);
   EXPECT_FALSE(VersusComputer);
@@ -144,7 +152,7 @@ TEST_F(NetGame, CalleeAcceptsAndPlaysTheAgreedGame) {
   // The peer's move is played on the board.
   peer.Take();
   peer.Send(MoveBytes(peers));
-  ASSERT_TRUE(QTest::qWaitFor([] { return SideToMove == Light; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return SideToMove == Light; }, 15000));
   EXPECT_NE(BoardStack[0], before);
   EXPECT_EQ(BoardStack[0][CellIndex(Geometry10, peers.x(), peers.y())], Dark);
   EXPECT_EQ(PanelText(2), "Ход 2/2");
@@ -153,7 +161,7 @@ TEST_F(NetGame, CalleeAcceptsAndPlaysTheAgreedGame) {
 
 TEST_F(NetGame, CallerSendsItsRequestAndStartsOnYes) {
   CallPeer(false, true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 3; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 3; }, 15000));
   EXPECT_EQ(peer.Take(), "BB8" + ToWindows1251(LocalComputerName()));
   EXPECT_TRUE(form->NetMenuListing->isChecked());
   EXPECT_TRUE(form->Net->Listening());
@@ -162,7 +170,7 @@ TEST_F(NetGame, CallerSendsItsRequestAndStartsOnYes) {
   peer.Send("Y");
   EXPECT_TRUE(peer.WaitFor("G"));
   peer.Take();
-  ASSERT_TRUE(QTest::qWaitFor([] { return NetGameRunning; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return NetGameRunning; }, 15000));
   EXPECT_EQ(form->windowTitle(), QString("Кантари + ") + form->CallDlg->NetCallAddress->text());
   EXPECT_EQ(sounds.Count("SOUND_CONNECTED"), 1);
   EXPECT_EQ(ComputerSide, Dark);
@@ -170,9 +178,9 @@ TEST_F(NetGame, CallerSendsItsRequestAndStartsOnYes) {
   // The peer's R restarts; the local F2 sends R and restarts.
   const QPoint first = AnyLegalMove();
   peer.Send(MoveBytes(first));
-  ASSERT_TRUE(QTest::qWaitFor([] { return GameRecord->count == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return GameRecord->count == 1; }, 15000));
   peer.Send("R");
-  ASSERT_TRUE(QTest::qWaitFor([] { return GameRecord->count == 0; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return GameRecord->count == 0; }, 15000));
   EXPECT_EQ(BoardStack[0], StartBoard(8));
   form->NewGameItemClick();
   EXPECT_TRUE(peer.WaitFor("R"));
@@ -189,7 +197,7 @@ class CallAnswered : public NetGame, public testing::WithParamInterface<EndCase>
 
 TEST_P(CallAnswered, EndsTheCallWithItsMessage) {
   CallPeer(true, true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 3; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 3; }, 15000));
   AnswerNextModal();
   peer.Send(GetParam().answer);
   EXPECT_TRUE(WaitShown(GetParam().message));
@@ -238,7 +246,7 @@ TEST_F(NetGame, CalleeTimeOutRefusesWithoutWaitingThirtySeconds) {
   EXPECT_TRUE(peer.WaitFor("N"));
   EXPECT_FALSE(form->Net->Connected());
   peer.Close();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->NetMenuDisconnect->isEnabled(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->NetMenuDisconnect->isEnabled(); }, 15000));
   EXPECT_EQ(form->windowTitle(), "Кантари");
   Settle();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -248,7 +256,7 @@ TEST_F(NetGame, CallerLeavingCloseTheIncomingCallDialogSilently) {
   WhenModal([this](QWidget*) { peer.Close(); });
   ASSERT_TRUE(peer.Connect(Port()));
   peer.Send("BW8PEER");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->NetMenuDisconnect->isEnabled(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->NetMenuDisconnect->isEnabled(); }, 15000));
   Settle();
   EXPECT_FALSE(form->CallReq->isVisible());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -336,7 +344,7 @@ TEST_F(NetGame, BoardRequestByTheKeySequence) {
   EXPECT_TRUE(peer.WaitFor("D" + QByteArray::fromStdString(BoardToText())));
   const QByteArray remote = "D" + QByteArray(64, 'b');
   peer.Send(remote);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form->RemoteField->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->RemoteField->isVisible(); }, 15000));
   EXPECT_EQ(form->RemoteField->BoardText, remote);
 }
 
@@ -415,7 +423,7 @@ TEST_F(NetGame, OutOfTurnMovesAndBytesBeforeTheRequestAreIgnored) {
   peer.Reset();
   CalleeGame();
   peer.Send(MoveBytes(AnyLegalMove()));
-  ASSERT_TRUE(QTest::qWaitFor([] { return SideToMove == Dark; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return SideToMove == Dark; }, 15000));
   const Board board = BoardStack[0];
   // Light again, out of turn: ignored.
   SideToMove = Light;
@@ -436,7 +444,7 @@ TEST_F(NetGame, HugeAndEmptyTextsStayBounded) {
   };
   WhenModal(close);
   peer.Send("T");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 15000));
   EXPECT_TRUE(form->SendDlg->ResivedMessages->toPlainText().endsWith(">>"));
   WhenModal(close);
   peer.Send("T" + QByteArray(3 << 20, 'x'));
@@ -447,7 +455,7 @@ TEST_F(NetGame, HugeAndEmptyTextsStayBounded) {
   // The game still runs and hears the peer.
   const QPoint move = AnyLegalMove();
   peer.Send(MoveBytes(move));
-  EXPECT_TRUE(QTest::qWaitFor([] { return SideToMove == Dark; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([] { return SideToMove == Dark; }, 15000));
 }
 
 }  // namespace

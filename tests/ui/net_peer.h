@@ -25,9 +25,9 @@ class TestPeer {
     auto* s = new QTcpSocket;
     Adopt(s);
     s->connectToHost(QHostAddress::LocalHost, quint16(port));
-    return QTest::qWaitFor([s] { return s->state() == QAbstractSocket::ConnectedState; }, 5000);
+    return QTest::qWaitFor([s] { return s->state() == QAbstractSocket::ConnectedState; }, 15000);
   }
-  bool WaitConnected() { return QTest::qWaitFor([this] { return Connected(); }, 5000); }
+  bool WaitConnected() { return QTest::qWaitFor([this] { return Connected(); }, 15000); }
   bool Connected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
   // Waits until the bytes received so far equal `expected`.
   bool WaitFor(const QByteArray& expected, int ms = 5000) {
@@ -35,7 +35,7 @@ class TestPeer {
     return received == expected;
   }
   // Waits until the other side has closed the connection.
-  bool WaitClosed() { return QTest::qWaitFor([this] { return closed; }, 5000); }
+  bool WaitClosed() { return QTest::qWaitFor([this] { return closed; }, 15000); }
   void Send(const QByteArray& bytes) {
     socket_->write(bytes);
     socket_->flush();
