@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -52,6 +53,12 @@ QMargins FrameMarginsOf(const QWidget* widget, const QWidget* mainWindow) {
   if (!own.isNull() || widget->isVisible() || mainWindow == nullptr)
     return own;
   return MarginsBetween(mainWindow->frameGeometry(), mainWindow->geometry());
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const QString& title, int left, int top, int width, int height) {
+  auto* box = new QGroupBox(title, parent);
+  box->setGeometry(left, top, width, height);
+  return box;
 }
 
 void SetItemHeight(QComboBox* combo, int height) { combo->setItemDelegate(new FixedHeightDelegate(height, combo)); }

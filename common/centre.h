@@ -24,6 +24,18 @@ void CentreOver(QWidget* dialog, const QWidget* mainWindow);
 QIcon ButtonGlyph(const QString& name);
 
 class QComboBox;
+class QGroupBox;
+
+// A group box at a fixed place of its parent.
+QGroupBox* MakeGroup(QWidget* parent, const QString& title, int left, int top, int width, int height);
+// Puts a control at a fixed place, with the hand pointer over it.
+template <typename Control>
+Control* Place(Control* control, int left, int top, int width, int height) {
+  control->setGeometry(left, top, width, height);
+  control->setCursor(Qt::PointingHandCursor);
+  return control;
+}
+
 class QSlider;
 
 // Gives every item of the combo box's list the same height in pixels.

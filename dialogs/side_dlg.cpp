@@ -15,24 +15,6 @@
 #include <QRadioButton>
 #include <QSlider>
 
-namespace {
-
-QGroupBox* MakeGroup(QWidget* parent, const QString& title, int left, int top, int width,
-                     int height) {
-  auto* box = new QGroupBox(title, parent);
-  box->setGeometry(left, top, width, height);
-  return box;
-}
-
-template <typename Control>
-Control* Place(Control* control, int left, int top, int width, int height) {
-  control->setGeometry(left, top, width, height);
-  control->setCursor(Qt::PointingHandCursor);
-  return control;
-}
-
-}  // namespace
-
 TSideDlg::TSideDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Настройки"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

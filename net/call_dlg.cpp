@@ -22,20 +22,6 @@ class UpperCaseValidator : public QValidator {
   }
 };
 
-QGroupBox* MakeGroup(QWidget* parent, const QString& title, int left, int top, int width,
-                     int height) {
-  auto* box = new QGroupBox(title, parent);
-  box->setGeometry(left, top, width, height);
-  return box;
-}
-
-template <typename Control>
-Control* Place(Control* control, int left, int top, int width, int height) {
-  control->setGeometry(left, top, width, height);
-  control->setCursor(Qt::PointingHandCursor);
-  return control;
-}
-
 }  // namespace
 
 std::optional<CallAddress> ParseCallAddress(const QString& text, int defaultPort) {

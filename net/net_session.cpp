@@ -11,6 +11,7 @@
 
 #include "board.h"
 #include "board_text.h"
+#include "call_dlg.h"
 #include "text_codec.h"
 
 int ServicePort(const QString& service) {
@@ -24,16 +25,6 @@ QString LocalComputerName() { return QSysInfo::machineHostName().left(15); }
 namespace {
 
 bool UsablePort(int port) { return port >= 0 && port <= 65535; }
-
-// "NAME" or "NAME:PORT": the host and the port to call; port -1 when the
-// port part is not a number from 1 to 65535.
-std::pair<QString, int> SplitAddress(const QString& address, int ownPort) {
-  const qsizetype colon = address.lastIndexOf(u':');
-  if (colon < 0) return {address.trimmed(), ownPort};
-  bool ok = false;
-  const int port = address.mid(colon + 1).toInt(&ok);
-  return {address.left(colon).trimmed(), ok && port >= 1 && port <= 65535 ? port : -1};
-}
 
 }  // namespace
 
@@ -121,9 +112,10 @@ void NetSession::OnNewConnection() {
 }
 
 bool NetSession::Call(const QString& address, bool playLight, bool board8) {
-  const auto [name, port] = SplitAddress(address, port_);
-  if (name.isEmpty() || port < 1 || port > 65535) return false;
-  const QHostInfo host = QHostInfo::fromName(name);
+  const std::optional<CallAddress> to = ParseCallAddress(address, port_);
+  if (!to || to->port < 1 || to->port > 65535) return false;
+  const int port = to->port;
+  const QHostInfo host = QHostInfo::fromName(to->host);
   if (host.error() != QHostInfo::NoError || host.addresses().isEmpty()) return false;
   if (client_ != nullptr) Drop(client_);
   callPlaysLight_ = playLight;

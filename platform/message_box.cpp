@@ -15,11 +15,19 @@ QMessageBox::Icon IconFor(MessageKind kind) {
   return QMessageBox::NoIcon;
 }
 
+QString& ProgramTitle() {
+  static QString title;
+  return title;
+}
+
 QString TitleOr(const QString& title) {
-  return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+  if (!title.isEmpty()) return title;
+  return ProgramTitle().isEmpty() ? QApplication::applicationName() : ProgramTitle();
 }
 
 }  // namespace
+
+void SetMessageTitle(const QString& title) { ProgramTitle() = title; }
 
 void ShowMessage(QWidget* parent, const QString& text, MessageKind kind, const QString& title) {
   QMessageBox box(IconFor(kind), TitleOr(title), text, QMessageBox::Ok, parent);

@@ -75,6 +75,10 @@ void BoardView::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Up: form_->FormKeyDown(38); break;
     case Qt::Key_Right: form_->FormKeyDown(39); break;
     case Qt::Key_Down: form_->FormKeyDown(40); break;
-    default: form_->FormKeyDown(0); QWidget::keyPressEvent(e); break;
+    default:
+      form_->FormKeyDown(0);
+      for (const QChar c : e->text()) form_->FormKeyPress(c);
+      QWidget::keyPressEvent(e);
+      break;
   }
 }

@@ -84,6 +84,7 @@ void TKantariForm::SaveGame(const QString& fileName) {
 }
 
 void TKantariForm::ListMenuLoadClick() {
+  if (!ConfirmLeavingNetGame()) return;
   const QString name = AskFileName(false);
   if (!name.isEmpty()) LoadGame(name);
 }

@@ -18,6 +18,7 @@
 #include "final_dlg.h"
 #include "grholder.h"
 #include "message_box.h"
+#include "net_session.h"
 #include "record.h"
 #include "resource_stream.h"
 #include "about_box.h"
@@ -38,6 +39,7 @@ const char* FlipSoundName(int discStyle) {
 
 TKantariForm::TKantariForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("Кантари");
+  SetMessageTitle(windowTitle());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   if (ResourceExists("ICON_APP")) setWindowIcon(QIcon(":/res/ICON_APP"));
@@ -45,6 +47,7 @@ TKantariForm::TKantariForm(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(Board);
   CreateMenu();
   CreateStatusBar();
+  CreateNetWindows();
   FormCreate();
 }
 
@@ -202,9 +205,6 @@ void TKantariForm::FormCreate() {
   random_.seed(std::random_device{}());
   LoadSettings();
   Tray = new TrayIcon(windowIcon(), "Кантари", [this] { RestoreFromTray(); }, this);
-  // Network play is not available in this build: the menu stays disabled,
-  // as it does when listening for calls cannot start.
-  NetMenu->setEnabled(false);
   SetCellGeometry();
   LoadBorders();
   LoadFrameSet(DiscStyle, BoardSize == 10);
@@ -214,6 +214,7 @@ void TKantariForm::FormCreate() {
   HintShown = false;
   NetGameRunning = false;
   Browsing = false;
+  StartListening();
   NewGame();
   CursorX = CursorY = 0;
   if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -275,6 +276,8 @@ void TKantariForm::RestoreFromTray() {
 void TKantariForm::FormClose() {
   if (closed_) return;
   closed_ = true;
+  // The session ends without a word on this side; the peer sees it drop.
+  Net->Forget();
   Tray->Remove();
   StopSearch();
   WriteNetSettings();

@@ -10,6 +10,7 @@
 #include "board.h"
 #include "board_render.h"
 #include "flip_animation.h"
+#include "key_sequence.h"
 
 class QAction;
 class QLabel;
@@ -22,6 +23,11 @@ class TRulersDlg;
 class TAboutBox;
 class BusyPanelThread;
 class TrayIcon;
+class NetSession;
+class TCallDlg;
+class TCallReq;
+class TSendDlg;
+class TRemoteField;
 
 class TKantariForm : public QMainWindow {
   Q_OBJECT
@@ -133,6 +139,45 @@ class TKantariForm : public QMainWindow {
   // Saves the game by name (the part of ListMenuSaveClick after the file dialog).
   void SaveGame(const QString& fileName);
 
+  // Network play: the session, its windows and the window's handlers.
+  NetSession* Net = nullptr;
+  TCallDlg* CallDlg = nullptr;
+  TCallReq* CallReq = nullptr;
+  TSendDlg* SendDlg = nullptr;
+  TRemoteField* RemoteField = nullptr;
+  // Listening was switched off to place a call and is to be switched on again.
+  bool NetRestoreListen = false;
+  // The agreed game: the local user plays dark; the board is 10x10.
+  int NetPlayDark = 0;
+  int NetBoard10 = 0;
+  // The peer's move as received, waiting for ApplyPeerMove.
+  bool PeerMovePending = false;
+  int PeerMoveX = 0, PeerMoveY = 0;
+  // The board request key sequence typed so far (HiddenKeyPos).
+  TKeySequence HiddenKeys;
+  void NetMenuConnectClick();
+  void NetMenuListingClick();
+  void NetMenuDisconnectClick();
+  void NetMenuSendMessageClick();
+  void RestoreListening();
+  void EndNetSession(bool announce);
+  void StopNetGame();
+  void DisableLocalControls();
+  void EnableLocalControls();
+  void StartNetGame();
+  void ApplyPeerMove();
+  // A character typed into the main window (the board request sequence).
+  void FormKeyPress(QChar c);
+  // Session events.
+  void KanClientSocketConnect();
+  void KanClientSocketError();
+  void KanServerSocketClientConnect();
+  void ConfirmCall(const QString& callerName, bool callerPlaysLight, bool board8);
+  void CallAccepted();
+  void ReceiveText(const QString& text);
+  // Asked before loading a game during a session; false keeps the session.
+  bool ConfirmLeavingNetGame();
+
   // Options and the rules.
   void OptionsItemClick();
   void RulersItemClick();
@@ -172,6 +217,10 @@ class TKantariForm : public QMainWindow {
   void SetPanelWidths();
   void ShowBusyFrame(const QImage& frame, int x, int y);
   void StartLocalNewGame();
+  void CreateNetWindows();
+  void StartListening();
+  void ShowSessionMenus(bool connected);
+  void SetLocalControlsEnabled(bool enabled);
   QString AskFileName(bool save);
 
   TFinalDlg* finalDlg_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "board_view.h"
 #include "kantari_form.h"
+#include "net_session.h"
 #include "search.h"
 #include "sound_effects.h"
 
@@ -47,6 +48,7 @@ void TKantariForm::FormClick() {
   LastCursorY = CursorY;
   RedrawCell();
   PlayMoveSequence(index);
+  if (NetGameRunning) Net->SendMove(CursorX, CursorY);
   AfterMove();
   DrawSelectionFrame();
   UpdateHistoryItems();

@@ -11,6 +11,7 @@
 #include "centre.h"
 #include "final_dlg.h"
 #include "kantari_form.h"
+#include "net_session.h"
 #include "record.h"
 #include "search.h"
 #include "screen_cursor.h"
@@ -118,7 +119,8 @@ void TKantariForm::AfterMove() {
   ShowSideToMove();
   statusBar()->repaint();
   ComputerMove();
-  if (NetGameRunning) Board->setCursor(SideToMove == ComputerSide ? Qt::ArrowCursor : Qt::WaitCursor);
+  if (NetGameRunning)
+    SetScreenCursor(SideToMove == ComputerSide ? ScreenCursor::Default : ScreenCursor::Hourglass);
 }
 
 void TKantariForm::ComputerMove() {
@@ -187,6 +189,11 @@ void TKantariForm::StartLocalNewGame() {
 }
 
 void TKantariForm::NewGameItemClick() {
+  if (NetGameRunning) {
+    Net->SendRestart();
+    StartNetGame();
+    return;
+  }
   if (SearchRunning || SearchPending()) return;
   StartLocalNewGame();
   DrawBoard();

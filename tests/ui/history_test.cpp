@@ -166,13 +166,15 @@ TEST_F(HistoryTest, DamagedFileIsReportedAndForeignFileIgnored) {
     damaged.open(QIODevice::WriteOnly);
     damaged.write(QByteArray("0RMS\x09\0\0\0\0\0\0\0\x03\0\0\0\x01", 17));
   }
-  QString message;
+  QString message, caption;
   WhenModal([&](QWidget* w) {
     message = static_cast<QMessageBox*>(w)->text();
+    caption = w->windowTitle();
     static_cast<QDialog*>(w)->accept();
   });
   form->LoadGame(QString::fromStdString(Path("bad.smr")));
   EXPECT_TRUE(message.contains("bad.smr")) << message.toStdString();
+  EXPECT_EQ(caption, "Кантари");  // the program's title
   EXPECT_EQ(BoardStack[0], shown);
   EXPECT_EQ(PanelText(2), "Ход 1/1");
 

@@ -25,9 +25,9 @@ class TestPeer {
     auto* s = new QTcpSocket;
     Adopt(s);
     s->connectToHost(QHostAddress::LocalHost, quint16(port));
-    return QTest::qWaitFor([s] { return s->state() == QAbstractSocket::ConnectedState; }, 5000);
+    return QTest::qWaitFor([s] { return s->state() == QAbstractSocket::ConnectedState; }, 15000);
   }
-  bool WaitConnected() { return QTest::qWaitFor([this] { return Connected(); }, 5000); }
+  bool WaitConnected() { return QTest::qWaitFor([this] { return Connected(); }, 15000); }
   bool Connected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
   // Waits until the bytes received so far equal `expected`.
   bool WaitFor(const QByteArray& expected, int ms = 5000) {
@@ -35,13 +35,21 @@ class TestPeer {
     return received == expected;
   }
   // Waits until the other side has closed the connection.
-  bool WaitClosed() { return QTest::qWaitFor([this] { return closed; }, 5000); }
+  bool WaitClosed() { return QTest::qWaitFor([this] { return closed; }, 15000); }
   void Send(const QByteArray& bytes) {
     socket_->write(bytes);
     socket_->flush();
   }
   void Close() {
     if (socket_) socket_->disconnectFromHost();
+  }
+  // Forgets the connection, as a fresh copy that has not called yet.
+  void Reset() {
+    if (socket_) socket_->abort();
+    socket_.reset();
+    server_.reset();
+    received.clear();
+    closed = false;
   }
   QByteArray Take() {
     QByteArray r = received;

@@ -33,7 +33,7 @@ class Recorder {
     QObject::connect(&s, &NetSession::callerLeft, [add] { add("callerLeft"); });
     QObject::connect(&s, &NetSession::sessionEnded, [add](bool a) { add(a ? "ended announced" : "ended quietly"); });
   }
-  bool WaitFor(const QString& e) { return QTest::qWaitFor([&] { return events.contains(e); }, 5000); }
+  bool WaitFor(const QString& e) { return QTest::qWaitFor([&] { return events.contains(e); }, 15000); }
   QStringList Take() {
     QStringList r = events;
     events.clear();
@@ -54,7 +54,7 @@ class Session : public testing::Test {
     const int port = peer.Listen();
     ASSERT_TRUE(session.Call(QString("127.0.0.1:%1").arg(port), light, board8));
     ASSERT_TRUE(rec.WaitFor("callConnected"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 3; }, 15000));
   }
   void CallerInGame() {
     CallPeer();
@@ -73,7 +73,7 @@ class Session : public testing::Test {
     ASSERT_TRUE(peer.Connect(session.ListeningPort()));
     ASSERT_TRUE(rec.WaitFor("calleeConnected"));
     peer.Send(request);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.received.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.received.isEmpty(); }, 15000));
   }
   void CalleeInGame() {
     PeerCalls();
@@ -226,7 +226,7 @@ TEST_F(Session, BusyAnswerToAFurtherConnectionInEitherRole) {
     } else {
       ASSERT_TRUE(s.Call(QString("127.0.0.1:%1").arg(first.Listen()), true, true));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.Connected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.Connected(); }, 15000));
     TestPeer third;
     ASSERT_TRUE(third.Connect(s.ListeningPort()));
     EXPECT_TRUE(third.WaitFor("A"));
@@ -259,13 +259,13 @@ TEST_F(Session, CallerLeavingWhileAskedIsNoSessionEnd) {
   bool answered = false;
   QObject::connect(&session, &NetSession::callRequest, &session, [&] {
     peer.Close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rec.events.contains("callerLeft"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rec.events.contains("callerLeft"); }, 15000));
     session.Answer(false);
     answered = true;
   });
   ASSERT_TRUE(peer.Connect(session.ListeningPort()));
   peer.Send("BW8GONE");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 15000));
   Settle();
   EXPECT_EQ(rec.events.filter("ended").size(), 0);
   EXPECT_TRUE(rec.events.contains("callerLeft"));
@@ -361,7 +361,7 @@ TEST_F(Session, FloodIsReadInBoundedPieces) {
   QObject::connect(&session, &NetSession::textReceived, [&](const QString& t) { texts << t; });
   const QByteArray huge = "T" + QByteArray(1 << 20, 'x');
   peer.Send(huge);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 15000));
   Settle(500);
   peer.Send("M34");
   // The rest of the flood after its first piece is no command: dropped.

@@ -1,0 +1,110 @@
+// Helper of the end-to-end network game check, run by net_game.sh:
+//   game SIZE SEED   the moves of one whole game, legal moves picked at random
+//                    from the seed: "MOVE L|D X Y", then "BOARD TEXT" after
+//                    each move, "PASS" when the other side must pass, "END"
+//   board WINID SIZE [EXPECTED MS]
+//                    the board shown by a remote board window, as board text;
+//                    with EXPECTED, waits up to MS milliseconds for it to show
+//                    that text and fails when it does not
+//   clipboard        the text on the display's clipboard
+//   freeport         a TCP port free on the loopback at this moment
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTcpServer>
+#include <QThread>
+
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "board.h"
+#include "board_text.h"
+
+namespace {
+
+int PlayGame(int size, unsigned seed) {
+  const BoardGeometry& g = GeometryFor(size);
+  Board board = StartBoard(size);
+  std::mt19937 random(seed);
+  int side = Light;
+  for (;;) {
+    const std::vector<int> moves = LegalMoves(board, size, side);
+    const int other = side == Light ? Dark : Light;
+    const int index = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random)];
+    ApplyMoveOn(g, board, index, side, other);
+    std::cout << "MOVE " << (side == Light ? 'L' : 'D') << ' ' << (index - g.first) / g.stride << ' '
+              << (index - g.first) % g.stride << '\n'
+              << "BOARD " << BoardToText(board, size) << '\n';
+    const bool otherCanMove = !LegalMoves(board, size, other).empty();
+    const bool sideCanMove = !LegalMoves(board, size, side).empty();
+    if (!otherCanMove && !sideCanMove) break;
+    if (otherCanMove) side = other;
+    else std::cout << "PASS\n";
+  }
+  std::cout << "END\n";
+  return 0;
+}
+
+// The colour at the middle of each square: black "b", white "w", grey "?",
+// anything else (the window's background) "+"; empty when the window cannot
+// be read.
+std::string BoardShown(WId window, int size) {
+  const QImage image = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+  if (image.width() < 128 || image.height() < 128) return {};
+  const int cw = 128 / size, ch = 128 / size;
+  std::string text;
+  for (int x = 0; x < size; ++x) {
+    for (int y = 0; y < size; ++y) {
+      const QRgb pixel = image.pixel(x * cw + cw / 2, y * ch + ch / 2) & 0xFFFFFF;
+      text += pixel == 0 ? 'b' : pixel == 0xFFFFFF ? 'w' : pixel == 0x7F7F7F ? '?' : '+';
+    }
+  }
+  return text;
+}
+
+int ReadBoardWindow(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  const WId window = std::stoull(argv[2], nullptr, 0);
+  const int size = std::stoi(argv[3]);
+  const std::string expected = argc > 5 ? argv[4] : "";
+  QElapsedTimer clock;
+  clock.start();
+  std::string shown = BoardShown(window, size);
+  while (!expected.empty() && shown != expected && clock.elapsed() < std::stoi(argv[5])) {
+    QThread::msleep(20);
+    shown = BoardShown(window, size);
+  }
+  std::cout << shown << '\n';
+  return expected.empty() || shown == expected ? 0 : 1;
+}
+
+int PrintClipboard(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  std::cout << QGuiApplication::clipboard()->text().toStdString() << '\n';
+  return 0;
+}
+
+int PrintFreePort(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTcpServer server;
+  if (!server.listen(QHostAddress::LocalHost, 0)) return 1;
+  std::cout << server.serverPort() << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "game" && argc == 4) return PlayGame(std::stoi(argv[2]), std::stoul(argv[3]));
+  if (command == "board" && (argc == 4 || argc == 6)) return ReadBoardWindow(argc, argv);
+  if (command == "clipboard") return PrintClipboard(argc, argv);
+  if (command == "freeport") return PrintFreePort(argc, argv);
+  std::cerr << "usage: e2e_probe game SIZE SEED | board WINID SIZE [EXPECTED MS] | clipboard | freeport\n";
+  return 2;
+}
