@@ -39,8 +39,8 @@ const std::array<int, 100> SearchOrder10{
 BoardVariant Variant{};
 
 bool IsPlayingCell(const BoardGeometry& g, int index) {
+  if (index < g.first || index >= BoardBytes) return false;
   int rel = index - g.first;
-  if (rel < 0) return false;
   int x = rel / g.stride, y = rel % g.stride;
   return x < g.size && y < g.size;
 }

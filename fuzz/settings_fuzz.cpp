@@ -39,12 +39,14 @@ QByteArray Get(const QString& path) {
   return f.readAll();
 }
 
-// The file's lines without their line ends.
+// The file's lines without their line ends. A last line ending in a lone
+// carriage return gets a line end of the file's kind after it, so every
+// carriage return at a line's end counts as part of the line end.
 QList<QByteArray> Lines(const QByteArray& bytes) {
   QList<QByteArray> lines = bytes.split('\n');
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
   for (QByteArray& line : lines)
-    if (line.endsWith('\r')) line.chop(1);
+    while (line.endsWith('\r')) line.chop(1);
   return lines;
 }
 

@@ -248,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"countTooSmall", FileStatus::Damaged, [](auto& b) { PutInt(b, 8, 2); }},
         Damage{"moveOffBoard", FileStatus::Damaged, [](auto& b) { PutInt(b, FirstEntry, 19); }},
         Damage{"moveIsPass", FileStatus::Damaged, [](auto& b) { PutInt(b, FirstEntry, NoMove); }},
+        Damage{"moveMostNegative", FileStatus::Damaged, [](auto& b) { PutInt(b, FirstEntry, INT32_MIN); }},
         Damage{"sameSides", FileStatus::Damaged, [](auto& b) { PutInt(b, FirstEntry + 8, 2); }},
         Damage{"sideFour", FileStatus::Damaged, [](auto& b) { PutInt(b, FirstEntry + 4, 4); }},
         Damage{"borderNotZero", FileStatus::Damaged, [](auto& b) { b[FirstBoard + 0] = 1; }},
