@@ -1,6 +1,7 @@
 #include "call_req.h"
 
 #include <QFrame>
+#include <QFont>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +36,11 @@ void SetQuoted(QLabel* label, const QString& text) {
 TCallReq::TCallReq(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Подтверждение вызова"));
   setFixedSize(313, 160);
+  // The values stand 112 px right of their captions: a face of Arial's
+  // narrow metrics at 12 px leaves room for the longest caption.
+  QFont face(QStringLiteral("Arial"));
+  face.setPixelSize(12);
+  setFont(face);
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
   CreateLabels();

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Placed {
+struct PlacedLabel {
   const char* name;
   QWidget* control;
   QPoint place;
@@ -27,7 +27,7 @@ TEST(CallReq, ControlsStandInTheirPlacesWithTheirCaptions) {
   EXPECT_EQ(dlg.size(), QSize(313, 160));
   EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
   EXPECT_EQ(dlg.Bevel1->geometry(), QRect(8, 8, 297, 113));
-  const Placed labels[] = {
+  const PlacedLabel labels[] = {
       {"Label1", dlg.Label1, {16, 16}, "Поступил вызов от:"},
       {"ReqLabel", dlg.ReqLabel, {128, 16}, ""},
       {"Label3", dlg.Label3, {16, 32}, "Вы будете играть:"},
@@ -36,7 +36,7 @@ TEST(CallReq, ControlsStandInTheirPlacesWithTheirCaptions) {
       {"ReqLSize", dlg.ReqLSize, {128, 48}, ""},
       {"Label2", dlg.Label2, {16, 72}, "Желаете ли Вы принять вызов ?"},
   };
-  for (const Placed& p : labels) {
+  for (const PlacedLabel& p : labels) {
     auto* label = qobject_cast<QLabel*>(p.control);
     EXPECT_EQ(label->pos(), p.place) << p.name;
     EXPECT_EQ(label->text(), QString::fromUtf8(p.caption)) << p.name;
@@ -53,6 +53,23 @@ TEST(CallReq, ControlsStandInTheirPlacesWithTheirCaptions) {
   for (QPushButton* button : {dlg.OkBtn, dlg.CancelBtn})
     EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(dlg.ReqTimer->interval(), 100);
+}
+
+// Each caption ends before the value beside it, and every label stays
+// inside the frame, with a long caller name shown.
+TEST(CallReq, CaptionsLeaveRoomForTheirValues) {
+  TCallReq dlg;
+  CallerName = QStringLiteral("ДЛИННОЕИМЯ-ПК");
+  CallerColourText = QStringLiteral("Тёмными");
+  CallerSizeText = QStringLiteral("10 на 10");
+  dlg.FormShow();
+  const std::pair<QLabel*, QLabel*> rows[] = {
+      {dlg.Label1, dlg.ReqLabel}, {dlg.Label3, dlg.ReqLColor}, {dlg.Label4, dlg.ReqLSize}};
+  for (const auto& [caption, value] : rows) {
+    EXPECT_LT(caption->geometry().right(), value->x()) << caption->text().toStdString();
+    EXPECT_TRUE(dlg.Bevel1->geometry().contains(value->geometry())) << value->text().toStdString();
+  }
+  EXPECT_TRUE(dlg.Bevel1->geometry().contains(dlg.Label2->geometry()));
 }
 
 struct ShownCase {

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "board_paint.h"
 #include "border_layout.h"
@@ -16,7 +17,6 @@ namespace artgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 enum Side { kTop, kLeft, kBottom, kRight };
 
@@ -49,7 +49,7 @@ QColor WoodAt(double along, double across, Side side) {
   const uint32_t seed = 17u + uint32_t(side);
   const double wave = 1.6 * Noise1(along / 37.0, seed) + 0.6 * Noise1(along / 9.0, seed + 7);
   const double ring = across * 0.85 + wave;
-  const double grain = 0.5 + 0.5 * std::sin(2 * kPi * ring / 2.7);
+  const double grain = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * ring / 2.7);
   const double fleck = Noise1(along / 2.3 + across * 3.1, seed + 31);
   const double tone = 0.75 * std::pow(grain, 3.0) + 0.25 * fleck;
   const QColor dark(0x45, 0x28, 0x14), light(0x7A, 0x4E, 0x2B);

@@ -4,11 +4,20 @@
 // already painted when a style draws, and the grid edge goes on top after.
 
 #include <QPainter>
+#include <cmath>
 #include <memory>
 
 #include "sheet_layout.h"
 
 namespace artgen {
+
+// Where a disc at rest casts its shadow, down and to the right of it.
+inline const QPointF kRestShadow(2.0, 2.6);
+
+// The point at distance r from c in the direction of angle a.
+inline QPointF Polar(QPointF c, double r, double a) {
+  return c + QPointF(std::cos(a), std::sin(a)) * r;
+}
 
 class DiscStyle {
  public:

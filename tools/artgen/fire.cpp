@@ -5,6 +5,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "board_paint.h"
 
@@ -12,7 +13,6 @@ namespace artgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Colour of fire of heat f 0..1 as a premultiplied pixel: transparent deep
 // red at the fringe, orange in the body, yellow to pale gold in the core.
@@ -159,7 +159,7 @@ void PaintSmoke(QPainter& p, QPointF centre, double radius, double density) {
   constexpr int kStops = 6;
   for (int i = 0; i <= kStops; ++i) {
     const double f = double(i) / kStops;
-    const double fall = 0.5 + 0.5 * std::cos(kPi * f);
+    const double fall = 0.5 + 0.5 * std::cos(std::numbers::pi * f);
     g.setColorAt(f, WithAlpha(Mix(QColor(74, 70, 66), QColor(118, 112, 106), f),
                               0.5 * density * fall));
   }
@@ -173,7 +173,7 @@ void PaintSpark(QPainter& p, QPointF centre, double radius, double angle, int ra
   PaintGlow(p, centre, radius * 1.7, 1.0);
   QPainterPath star;
   for (int i = 0; i < rays * 2; ++i) {
-    const double a = angle + kPi * i / rays;
+    const double a = angle + std::numbers::pi * i / rays;
     const double r = (i % 2 == 0) ? radius : radius * 0.2;
     const QPointF pt = centre + QPointF(std::cos(a), std::sin(a)) * r;
     if (i == 0)

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
+#include <numbers>
 
 #include "beetle.h"
 #include "board_paint.h"
@@ -15,25 +16,19 @@ namespace artgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-const QPointF kRestShadow(2.0, 2.6);
-
-QPointF Polar(QPointF c, double r, double a) {
-  return c + QPointF(std::cos(a), std::sin(a)) * r;
-}
 
 // One arm of the triskelion: a spiral that starts at the disc centre and
 // curls in around its own eye.
 QPainterPath ArmPath(QPointF c, double r, double angle) {
   const double eyeDist = r * 0.42;
   const QPointF eye = Polar(c, eyeDist, angle);
-  const double start = angle + kPi;  // direction from the eye to the centre
+  const double start = angle + std::numbers::pi;  // direction from the eye to the centre
   constexpr double kTurns = 1.35;
   constexpr int kSteps = 60;
   QPainterPath path;
   for (int i = 0; i <= kSteps; ++i) {
     const double f = double(i) / kSteps;
-    const double a = start - 2 * kPi * kTurns * f;
+    const double a = start - 2 * std::numbers::pi * kTurns * f;
     const double rho = eyeDist * (1.0 - 0.86 * std::pow(f, 0.8));
     const QPointF pt = Polar(eye, rho, a);
     if (i == 0)
@@ -56,7 +51,7 @@ void PaintSwirl(QPainter& p, QPointF c, double r, const DiscPalette& pal, double
 
   const double width = r * 0.13;
   for (int i = 0; i < 3; ++i) {
-    const QPainterPath arm = ArmPath(c, r * 0.95, spin + 2 * kPi * i / 3 - kPi / 2);
+    const QPainterPath arm = ArmPath(c, r * 0.95, spin + 2 * std::numbers::pi * i / 3 - std::numbers::pi / 2);
     p.setPen(QPen(WithAlpha(groove, 0.85), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(arm.translated(0.6, 0.8));
     p.setPen(QPen(pal.highlight, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -100,8 +95,8 @@ constexpr int kTurnBeetles = 4;
 // Beetle b comes in over the rim and winds a third of the way round the
 // disc towards its middle, weaving in and out as it goes.
 QPointF WayPoint(int b, double u) {
-  const double enter = 2 * kPi * b / kTurnBeetles + 0.4;
-  const double rho = kDiscRadius * (1.1 - 0.62 * u + 0.13 * std::sin(3 * kPi * u));
+  const double enter = 2 * std::numbers::pi * b / kTurnBeetles + 0.4;
+  const double rho = kDiscRadius * (1.1 - 0.62 * u + 0.13 * std::sin(3 * std::numbers::pi * u));
   return Polar(kDiscCentre, rho, enter + 2.3 * u);
 }
 
@@ -184,10 +179,10 @@ class AncientStyle : public DiscStyle {
     const double dig = std::pow(Phase(t, 0.74, 1.0), 1.5);
     constexpr int kBeetles = 3;
     for (int b = 0; b < kBeetles; ++b) {
-      const double a = 2 * kPi * b / kBeetles + 5.0 * t;
+      const double a = 2 * std::numbers::pi * b / kBeetles + 5.0 * t;
       const double orbit = std::min(kDiscRadius * 0.7, r + 4.0);
       const QPointF at = Polar(kDiscCentre, orbit, a);
-      PaintBeetle(p, at, a + kPi / 2, 9.0 * (1.0 - dig), t * 40.0 + b, pal);
+      PaintBeetle(p, at, a + std::numbers::pi / 2, 9.0 * (1.0 - dig), t * 40.0 + b, pal);
     }
   }
 };

@@ -4,6 +4,7 @@
 
 #include <QTransform>
 #include <cmath>
+#include <numbers>
 
 #include "board_paint.h"
 #include "disc_style.h"
@@ -12,12 +13,10 @@ namespace artgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The tipping axis leans 30 degrees from the vertical; the disc narrows
 // across it, along this direction.
 constexpr double kAxisTilt = 30.0;
-const QPointF kAcross(std::cos(kAxisTilt * kPi / 180), std::sin(kAxisTilt * kPi / 180));
-const QPointF kRestShadow(2.0, 2.6);
+const QPointF kAcross(std::cos(kAxisTilt * std::numbers::pi / 180), std::sin(kAxisTilt * std::numbers::pi / 180));
 constexpr double kRestBlur = 2.0;
 constexpr double kThickness = 3.4;
 
@@ -113,9 +112,9 @@ class ClassicStyle : public DiscStyle {
   void paintTurn(QPainter& p, Content from, Content to, Square square,
                  double t) const override {
     // Lifts and settles with ease at both ends; tips over in between.
-    const double s = std::sin(kPi * t);
+    const double s = std::sin(std::numbers::pi * t);
     const double lift = s * s;
-    const double angle = kPi * EaseInOut(Phase(t, 0.06, 0.94));
+    const double angle = std::numbers::pi * EaseInOut(Phase(t, 0.06, 0.94));
     PaintTippedDisc(p, from, to, angle, lift, square);
   }
 

@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "board_paint.h"
@@ -17,13 +18,7 @@ namespace artgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kBlades = 5;
-const QPointF kRestShadow(2.0, 2.6);
-
-QPointF Polar(QPointF c, double r, double a) {
-  return c + QPointF(std::cos(a), std::sin(a)) * r;
-}
 
 // One blade: bounded by two spirals from the hub to the rim and the rim.
 QPainterPath BladePath(QPointF c, double r, double start) {
@@ -56,7 +51,7 @@ void PaintPinwheel(QPainter& p, QPointF c, double r, const DiscPalette& pal, dou
   p.drawEllipse(c, r * 0.9, r * 0.9);
 
   for (int i = 0; i < kBlades; ++i) {
-    const QPainterPath blade = BladePath(c, r, spin + 2 * kPi * i / kBlades - kPi / 2);
+    const QPainterPath blade = BladePath(c, r, spin + 2 * std::numbers::pi * i / kBlades - std::numbers::pi / 2);
     // Relief: a cast shadow down-right, a lit edge up-left, then the blade.
     p.setBrush(WithAlpha(Mix(pal.rimShadow, Qt::black, 0.2), 0.55));
     p.drawPath(blade.translated(0.6, 0.8));
@@ -96,8 +91,8 @@ void PaintPinwheelDisc(QPainter& p, QPointF c, double r, Content disc, Square sq
 // tongues, which are also the embers the fire leaves behind.
 std::vector<QPointF> FireSpots(QPointF c, double r) {
   std::vector<QPointF> spots{c + QPointF(0.5, 2.0) * (r / kDiscRadius)};
-  for (int i = 0; i < 4; ++i) spots.push_back(Polar(c, r * 0.42, 0.5 + i * kPi / 2));
-  for (int i = 0; i < 6; ++i) spots.push_back(Polar(c, r * 0.74, 0.2 + i * kPi / 3));
+  for (int i = 0; i < 4; ++i) spots.push_back(Polar(c, r * 0.42, 0.5 + i * std::numbers::pi / 2));
+  for (int i = 0; i < 6; ++i) spots.push_back(Polar(c, r * 0.74, 0.2 + i * std::numbers::pi / 3));
   return spots;
 }
 
@@ -143,8 +138,8 @@ std::vector<Tongue> FireTongues(QPointF c, const Burn& burn, uint32_t seed) {
   Random rnd(seed);
   constexpr int kRimTongues = 11;
   for (int i = 0; i < kRimTongues; ++i) {
-    const double a = 2 * kPi * i / kRimTongues + rnd.uniform(-0.15, 0.15);
-    const double phase = rnd.uniform(0, 2 * kPi);
+    const double a = 2 * std::numbers::pi * i / kRimTongues + rnd.uniform(-0.15, 0.15);
+    const double phase = rnd.uniform(0, 2 * std::numbers::pi);
     const double tall = rnd.uniform(8.0, 12.0);
     const double wide = rnd.uniform(5.0, 6.5);
     const double flick = 0.75 + 0.25 * std::sin(1.9 * k + phase);
@@ -164,7 +159,7 @@ std::vector<Tongue> FireTongues(QPointF c, const Burn& burn, uint32_t seed) {
       {0.55, -0.5, 0.6, 0.38, 0.15},
   };
   for (const Big& b : kBig) {
-    const double phase = rnd.uniform(0, 2 * kPi);
+    const double phase = rnd.uniform(0, 2 * std::numbers::pi);
     // Each tongue catches, burns and sinks in its own time: the outer ones
     // die first, as the fire draws back to the centre.
     const double dist = std::hypot(b.x, b.y);
@@ -181,7 +176,7 @@ std::vector<Tongue> FireTongues(QPointF c, const Burn& burn, uint32_t seed) {
   if (burn.embers > 0.01) {
     const std::vector<QPointF> spots = FireSpots(c, kDiscRadius);
     for (size_t i = 0; i < spots.size(); ++i) {
-      const double phase = rnd.uniform(0, 2 * kPi);
+      const double phase = rnd.uniform(0, 2 * std::numbers::pi);
       const double height = EmberLife(burn, i) *
                             (1.8 + 1.2 * std::sin(2.7 * k + phase) + 0.8 * (i % 3));
       if (height < 0.8) continue;
@@ -235,7 +230,7 @@ void PaintSmokeRising(QPainter& p, QPointF c, double r, double t, double start,
     const double rise = 22.0 * std::pow(age, 0.8);
     const QPointF at = from + QPointF(drift * age, -rise);
     const double fade = std::clamp((at.y() - 1.0) / 8.0, 0.0, 1.0);
-    PaintSmoke(p, at, 3.0 + 5.0 * age, 0.8 * std::sin(kPi * std::pow(age, 0.7)) * fade);
+    PaintSmoke(p, at, 3.0 + 5.0 * age, 0.8 * std::sin(std::numbers::pi * std::pow(age, 0.7)) * fade);
   }
 }
 
@@ -305,7 +300,7 @@ class FlameStyle : public DiscStyle {
 
   void paintPlace(QPainter& p, Content disc, Square square, double t) const override {
     const Burn burn = PlaceBurn(t);
-    const double spark = std::sin(kPi * Phase(t, 0.0, 0.34));
+    const double spark = std::sin(std::numbers::pi * Phase(t, 0.0, 0.34));
     const double grow = PlacedGrowth(t);
     if (grow > 0) {
       const double r = PlacedRadius(t);

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 namespace extragen {
-namespace {
 
 void PutU16(QByteArray& out, uint32_t v) {
   out.append(char(v & 0xFF));
@@ -15,6 +14,8 @@ void PutU32(QByteArray& out, uint32_t v) {
   PutU16(out, v & 0xFFFF);
   PutU16(out, v >> 16);
 }
+
+namespace {
 
 int BmpStride(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
 

@@ -8,6 +8,10 @@
 
 namespace extragen {
 
+// Little-endian words appended to a file image.
+void PutU16(QByteArray& out, uint32_t v);
+void PutU32(QByteArray& out, uint32_t v);
+
 // Writes data to path, replacing the file; throws std::runtime_error on failure.
 void WriteBytes(const QString& path, const QByteArray& data);
 

@@ -1,5 +1,7 @@
 #include "intro_mesh.h"
 
+#include "file_writers.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -11,7 +13,6 @@
 namespace extragen {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // Model tilt the intro applies before turning (its second model angle).
 constexpr int kTiltSteps = 100;
 // Longest side of the model in file units; with the intro's normalisation
@@ -64,7 +65,7 @@ void AddCoin(Group& g, const DiscFrame& f, double radius, double thickness, doub
   std::vector<std::vector<int>> ring(profile.size());
   for (size_t r = 0; r < profile.size(); ++r)
     for (int i = 0; i < segments; ++i)
-      ring[r].push_back(g.Add(f.At(profile[r][0], 2 * kPi * i / segments, profile[r][1])));
+      ring[r].push_back(g.Add(f.At(profile[r][0], 2 * std::numbers::pi * i / segments, profile[r][1])));
   const int centreFront = g.Add(f.centre + f.n * (h - recess)), centreBack = g.Add(f.centre - f.n * (h - recess));
   const size_t last = profile.size() - 1;
   for (int i = 0; i < segments; ++i) {
@@ -82,7 +83,7 @@ void AddDisc(Group& g, const DiscFrame& f, double radius, double thickness, doub
   std::vector<std::vector<int>> ring(4);
   for (int r = 0; r < 4; ++r)
     for (int i = 0; i < segments; ++i)
-      ring[r].push_back(g.Add(f.At(rings[r][0], 2 * kPi * i / segments, rings[r][1])));
+      ring[r].push_back(g.Add(f.At(rings[r][0], 2 * std::numbers::pi * i / segments, rings[r][1])));
   const int front = g.Add(f.centre + f.n * h), back = g.Add(f.centre - f.n * h);
   for (int i = 0; i < segments; ++i) {
     const int j = (i + 1) % segments;
@@ -133,7 +134,7 @@ std::vector<Group> Carousel() {
   const double ringRadius = 2.6, coinRadius = 0.72, thickness = 0.3, recess = 0.05;
   std::vector<Group> groups;
   for (int k = 0; k < count; ++k) {
-    const double a = 2 * kPi * k / count - kPi / 2;
+    const double a = 2 * std::numbers::pi * k / count - std::numbers::pi / 2;
     DiscFrame f;
     f.n = {std::cos(a), std::sin(a), 0};
     f.w = {0, 0, 1};
@@ -156,7 +157,7 @@ std::vector<Group> Carousel() {
 // Tilts the model against the intro's own tilt, so it turns about its own axis,
 // and scales it to the file size.
 void PlaceInFile(std::vector<Group>& groups) {
-  const double t = kTiltSteps * kPi / 1024;
+  const double t = kTiltSteps * std::numbers::pi / 1024;
   double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
   for (Group& g : groups)
     for (Vec3& v : g.vertices) {
@@ -167,12 +168,6 @@ void PlaceInFile(std::vector<Group>& groups) {
   const double longest = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
   for (Group& g : groups)
     for (Vec3& v : g.vertices) v = v * (kFileSize / longest);
-}
-
-void PutU16(QByteArray& out, uint16_t v) {
-  char b[2];
-  qToLittleEndian(v, b);
-  out.append(b, 2);
 }
 
 void PutFloat(QByteArray& out, float v) {
@@ -296,8 +291,8 @@ void Normalise(LoadedMesh& mesh) {
     for (int i = 0; i < 3; ++i) v[i] = ((hi[i] - (hi[i] - lo[i]) / 2) - v[i]) / scale;
 }
 
-float SinOf(int step) { return float(std::sin(step * kPi / 1024)); }
-float CosOf(int step) { return float(std::cos(step * kPi / 1024)); }
+float SinOf(int step) { return float(std::sin(step * std::numbers::pi / 1024)); }
+float CosOf(int step) { return float(std::cos(step * std::numbers::pi / 1024)); }
 
 // The model's vertices on the screen at turn angle az, as the intro projects
 // them: x and y before the 350 scale, and each vertex's depth.

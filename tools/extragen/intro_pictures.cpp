@@ -14,7 +14,6 @@
 namespace extragen {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // ---------------------------------------------------------------- texture
 
@@ -77,7 +76,7 @@ QByteArray MakeIntroTexture() {
     for (int x = 0; x < n; ++x) {
       height[size_t(y) * n + x] = CoinHeight(x, y);
       const double t = Turbulence(x, y, 17);
-      const double vein = std::sin(2 * kPi * (x + y) / double(n) * 2 + 7.0 * t);
+      const double vein = std::sin(2 * std::numbers::pi * (x + y) / double(n) * 2 + 7.0 * t);
       marble[size_t(y) * n + x] = 0.5 + 0.5 * vein;
     }
   auto at = [&](int x, int y) { return height[size_t((y + n) % n) * n + (x + n) % n]; };

@@ -10,7 +10,6 @@
 namespace extragen {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kTwoPiOverRate = 2.0f * kPi / float(kSampleRate);
 
 // A soft chime: fundamental with a few bell-like overtones.

@@ -9,7 +9,6 @@
 namespace extragen {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 float Omega(float freq) { return 2.0f * kPi * freq / float(kSampleRate); }
 

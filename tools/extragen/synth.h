@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace extragen {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 // A mono signal at the sound sample rate, nominally within -1 .. 1.
 using Signal = std::vector<float>;
