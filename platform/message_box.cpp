@@ -25,16 +25,24 @@ QString TitleOr(const QString& title) {
   return ProgramTitle().isEmpty() ? QApplication::applicationName() : ProgramTitle();
 }
 
+// A bare carriage return breaks the line in the program's texts, as it
+// does in the message boxes they were written for; Qt's labels need "\n".
+QString LinesOf(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  return text;
+}
+
 }  // namespace
 
 void SetMessageTitle(const QString& title) { ProgramTitle() = title; }
 
 void ShowMessage(QWidget* parent, const QString& text, MessageKind kind, const QString& title) {
-  QMessageBox box(IconFor(kind), TitleOr(title), text, QMessageBox::Ok, parent);
+  QMessageBox box(IconFor(kind), TitleOr(title), LinesOf(text), QMessageBox::Ok, parent);
   box.exec();
 }
 
 bool AskYesNo(QWidget* parent, const QString& text, const QString& title) {
-  QMessageBox box(QMessageBox::NoIcon, TitleOr(title), text, QMessageBox::Yes | QMessageBox::No, parent);
+  QMessageBox box(QMessageBox::NoIcon, TitleOr(title), LinesOf(text), QMessageBox::Yes | QMessageBox::No, parent);
   return box.exec() == QMessageBox::Yes;
 }

@@ -334,7 +334,7 @@ TEST_F(NetGame, BoardRequestByTheKeySequence) {
   Settle(50);
   EXPECT_TRUE(shown.isEmpty());
   for (QChar c : QString("z")) form->FormKeyPress(c);
-  EXPECT_TRUE(WaitShown("Сетевая игра не запущена.\rФункция не работает."));
+  EXPECT_TRUE(WaitShown("Сетевая игра не запущена.\nФункция не работает."));
   CallerGame();
   for (QChar c : QString("pePlwiz")) form->FormKeyPress(c);
   EXPECT_TRUE(peer.WaitFor("F"));
