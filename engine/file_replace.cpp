@@ -47,7 +47,10 @@ int CreateTemporary(const fs::path& target, mode_t mode, std::string& name) {
     char suffix[20];
     std::snprintf(suffix, sizeof suffix, ".%08llx.tmp",
                   static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
-    name = (folder / ("." + target.filename().string() + suffix)).string();
+    std::string leaf = ".";
+    leaf += target.filename().string();
+    leaf += suffix;
+    name = (folder / leaf).string();
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

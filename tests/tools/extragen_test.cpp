@@ -44,7 +44,9 @@ TEST_P(SoundTest, IsShortQuietAtBothEndsAndLoudWithoutClipping) {
   EXPECT_GT(lo, 0) << "clipped at the bottom";
   EXPECT_LT(hi, 255) << "clipped at the top";
   // The tick that follows the pointer is meant to be soft.
-  if (s.name != "SOUND_LEGAL") EXPECT_GE(std::max(128 - lo, hi - 128), 100) << "peak far below full scale";
+  if (s.name != "SOUND_LEGAL") {
+    EXPECT_GE(std::max(128 - lo, hi - 128), 100) << "peak far below full scale";
+  }
 }
 
 std::vector<uint8_t> SamplesOf(const SoundResource& s) {
