@@ -39,7 +39,7 @@ kantari_install_packages() {
 }
 
 # Both builds compile their sources in batches (one compiler run for many
-# files), which more than halves the time a fresh build takes.
+# files), which halves the processor time a fresh build takes.
 kantari_build() {
   cmake -S "$KANTARI_ROOT" -B "$KANTARI_BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON >/dev/null
   cmake --build "$KANTARI_BUILD" -j"$(nproc)"
