@@ -78,7 +78,7 @@ struct Position {
 
   // The position after own plays the move at bit, turning t (with the gain
   // of LineGains); the opponent is then to move.
-  Position Play(const BitWeights<L>& w, int bit, const Turned<L>& t) const {
+  [[gnu::always_inline]] Position Play(const BitWeights<L>& w, int bit, const Turned<L>& t) const {
     Bits move = BitAt<L>(bit);
     Bits mover = own | move | t.discs, rest = opp & ~t.discs;
     if (move & w.corners) return Make(w, rest, mover);
@@ -366,24 +366,17 @@ class alignas(64) BitSearch {
 
   // Value of a node with depth plies left (depth >= 1) for the side to move.
   int Node(const Pos& p, int depth, bool byPass, int alpha, int beta) {
+    if (depth == 1) return LastMove(p, beta);
     ++nodes;
     if (StopRequested()) return 0;
-    // One and two plies above the leaves the move that last cut off there is
-    // tried first, before all moves are found: often they are not needed.
+    // Two plies above the leaves the move that last cut off there is tried
+    // first, before all moves are found: often the others are not needed.
     int best = -Infinity - 1, tried = -1;
-    if (depth == 1 && frontierKiller_ >= 0) {
-      Turned<L> flips = LegalFlips(p, frontierKiller_);
-      if (flips.discs != 0) {
-        tried = frontierKiller_;
-        best = p.Play(w_, tried, flips).EvaluateForMover();
-        if (best >= beta) return best;
-      }
-    }
     if (depth == 2 && nearLeavesKiller_ >= 0) {
       Turned<L> flips = LegalFlips(p, nearLeavesKiller_);
       if (flips.discs != 0) {
         tried = nearLeavesKiller_;
-        best = -Node(p.Play(w_, tried, flips), 1, false, -beta, -alpha);
+        best = -LastMove(p.Play(w_, tried, flips), -alpha);
         if (stopped_) return 0;
         if (best >= beta) return best;
         if (best > alpha) alpha = best;
@@ -392,14 +385,37 @@ class alignas(64) BitSearch {
     MoveSet<L> set = LegalMovesByRay<L>(p.own, p.opp);
     Bits moves = set.all & order_.searchable;
     if (moves == 0) {
-      // After a pass, or a pass at the depth limit: scored as a finished game.
-      if (byPass || depth == 1) return FinalScoreBits<L>(p.own, p.opp);
+      // After a pass: scored as a finished game.
+      if (byPass) return FinalScoreBits<L>(p.own, p.opp);
       return -Node(p.Passed(), depth - 1, true, -beta, -alpha);
     }
     if (tried >= 0) moves &= ~BitAt<L>(tried);
-    if (depth == 1) return Frontier(p, set, moves, beta, best);
-    if (depth == 2) return NearLeaves(p, set, moves, alpha, beta, best, tried < 0);
+    if (depth == 2) return NearLeaves(p, set, moves, alpha, beta, best);
     return Interior(p, set, moves, depth, alpha, beta);
+  }
+
+  // Value of a node one ply above the depth limit for the side to move: exact
+  // below beta, a lower bound from beta on, so alpha plays no part. The move
+  // that last cut off here is tried first, before all moves are found. A side
+  // without a move here is scored as a finished game (after a pass, or as a
+  // pass at the depth limit).
+  [[gnu::always_inline]] int LastMove(const Pos& p, int beta) {
+    ++nodes;
+    if (StopRequested()) return 0;
+    int best = -Infinity - 1, tried = -1;
+    if (frontierKiller_ >= 0) {
+      Turned<L> flips = LegalFlips(p, frontierKiller_);
+      if (flips.discs != 0) {
+        tried = frontierKiller_;
+        best = p.Play(w_, tried, flips).EvaluateForMover();
+        if (best >= beta) return best;
+      }
+    }
+    MoveSet<L> set = LegalMovesByRay<L>(p.own, p.opp);
+    Bits moves = set.all & order_.searchable;
+    if (moves == 0) return FinalScoreBits<L>(p.own, p.opp);
+    if (tried >= 0) moves &= ~BitAt<L>(tried);
+    return Frontier(p, set, moves, beta, best);
   }
 
   // The discs the side to move turns by a move at bit; none when the move is
@@ -450,19 +466,13 @@ class alignas(64) BitSearch {
 
   // Two plies above the depth limit: children made one at a time in the
   // order of the tiers, so a cut-off spares the rest. best is the value of
-  // the child searched already unless first (moves then leaves it out).
-  int NearLeaves(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta, int best, bool first) {
+  // the child searched already and left out of moves, or -Infinity - 1.
+  int NearLeaves(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta, int best) {
     // True once the child at bit ends the search of this node.
     auto cuts = [&](int bit) {
       Pos child = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit)));
-      int v;
-      if (first) {
-        v = -Node(child, 1, false, -beta, -alpha);
-        first = false;
-      } else {
-        v = -Node(child, 1, false, -alpha - 1, -alpha);
-        if (v > alpha && v < beta) v = -Node(child, 1, false, -beta, -alpha);
-      }
+      // Below -alpha the child's value is exact: no second search is needed.
+      int v = -LastMove(child, -alpha);
       if (stopped_) return true;
       if (v > best) {
         best = v;
