@@ -164,7 +164,7 @@ struct MoveSet {
 
 // LegalMoves with the direction of every line kept (see Rays for the order).
 template <class L>
-[[gnu::always_inline]] inline MoveSet<L> LegalMovesByRay(typename L::Bits own, typename L::Bits opp) {
+inline MoveSet<L> LegalMovesByRay(typename L::Bits own, typename L::Bits opp) {
   typename L::Bits empty = L::Playing & ~(own | opp);
   constexpr int C = L::Column;
   MoveSet<L> m;
@@ -279,7 +279,7 @@ inline Turned<L> Flips(const Rays<L>& rays, int bit, typename L::Bits own, typen
 // Flips for a legal move of the set: only the rays that the set says turn
 // a line are walked, and each of them ends on a disc of own.
 template <class L>
-[[gnu::always_inline]] inline Turned<L> FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, typename L::Bits opp,
+inline Turned<L> FlipsOf(const Rays<L>& rays, const MoveSet<L>& moves, int bit, typename L::Bits opp,
                          const std::int16_t* lineGain = nullptr) {
   using Bits = typename L::Bits;
   const Bits* ray = rays.toward[bit];

@@ -78,7 +78,7 @@ struct Position {
 
   // The position after own plays the move at bit, turning t (with the gain
   // of LineGains); the opponent is then to move.
-  [[gnu::always_inline]] Position Play(const BitWeights<L>& w, int bit, const Turned<L>& t) const {
+  Position Play(const BitWeights<L>& w, int bit, const Turned<L>& t) const {
     Bits move = BitAt<L>(bit);
     Bits mover = own | move | t.discs, rest = opp & ~t.discs;
     if (move & w.corners) return Make(w, rest, mover);
