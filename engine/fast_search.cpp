@@ -25,8 +25,10 @@ constexpr int ReplyWeight = 16, CornerWeight = 256, ScoreWeight = 64;
 // Nodes this far above the leaves order their moves by the replies each
 // leaves; nearer the leaves counting them costs more than it saves.
 constexpr int ReplyOrderDepth = 6;
-// Shallower searches run before the real one, to fill the table.
-constexpr int WarmUpPasses = 3;
+// Shallower searches run before the real one, to fill the table: two plies
+// apart, so each ends on the same side's move as the real one. A search one
+// ply shallower leaves stored moves that order the real one worse.
+constexpr int WarmUpPasses = 2;
 // Searches this deep use a second thread when the machine has two cores.
 constexpr int ParallelDepth = 5;
 // Nodes of the first line this far above the leaves share their children.
@@ -640,7 +642,9 @@ FastSearchResult RunFastSearch(const BitWeights<L>& weights, const Rays<L>& rays
     std::optional<BitSearch<L>> helper;
     if (UseHelper() && depth >= ParallelDepth) helper.emplace(weights, rays, order, table, stop);
     // Shallower passes first leave the best replies in the table for the last one.
-    for (int d = std::max(2, depth - WarmUpPasses); d <= depth; ++d) {
+    int firstPass = depth - 2 * WarmUpPasses;
+    while (firstPass < 2) firstPass += 2;
+    for (int d = firstPass; d <= depth; d += 2) {
       bool last = d == depth;
       BitSearch<L>* second = helper && d >= ParallelDepth ? &*helper : nullptr;
       int value = search.BestFirstRoot(own, opp, d, last ? &bestMove : nullptr, second);
