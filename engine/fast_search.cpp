@@ -432,9 +432,15 @@ class alignas(64) BitSearch {
   // best: the value of the move tried already and left out of moves, or
   // -Infinity - 1 when none was.
   int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int beta, int best) {
-    // Corners change the weights, and when every disc of the opponent may
-    // turn a move can leave it none: those moves are played out one by one.
-    Bits exact = (p.opp & ~set.turnable) == 0 ? moves : moves & w_.corners;
+    // Corners change the weights, and a move that can turn every disc of the
+    // opponent (all may turn, all on the move's lines) may leave it none:
+    // those moves are played out one by one.
+    Bits exact = moves & w_.corners;
+    if ((p.opp & ~set.turnable) == 0)
+      ForEachBit(moves & ~exact, [&](int bit) {
+        if ((p.opp & ~rays_.lines[bit]) == 0) exact |= BitAt<L>(bit);
+        return false;
+      });
     bool cut = ForEachBit(exact, [&](int bit) {
       int v = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit))).EvaluateForMover();
       if (v <= best) return false;
