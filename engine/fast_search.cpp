@@ -29,8 +29,11 @@ constexpr int ReplyOrderDepth = 6;
 // apart, so each ends on the same side's move as the real one. A search one
 // ply shallower leaves stored moves that order the real one worse.
 constexpr int WarmUpPasses = 2;
-// Searches this deep use a second thread when the machine has two cores.
+// Passes this deep may use a second thread (see HelperUse).
 constexpr int ParallelDepth = 5;
+// A last warm-up pass of this many nodes announces a long real search: two
+// plies deeper, it visits some eight times as many.
+constexpr std::uint64_t HelperNodes = 20000;
 // Nodes of the first line this far above the leaves share their children.
 constexpr int SplitDepth = 4;
 // Nodes this far above the leaves look up their children before searching them.
@@ -626,9 +629,17 @@ std::mutex SearchMutex;
 
 std::atomic<int> ThreadsWanted{0};
 
-bool UseHelper() {
+// When a search has a second thread. It costs more processor time than it
+// saves in waiting, which only pays where the wait is long: by default, on a
+// machine with two cores, the real search shares its work when its last
+// warm-up pass had HelperNodes nodes or more; when asked for two threads,
+// every pass from ParallelDepth does.
+enum class HelperUse { Never, LongSearches, Always };
+
+HelperUse HelperPolicy() {
   int wanted = ThreadsWanted.load(std::memory_order_relaxed);
-  return wanted == 0 ? std::thread::hardware_concurrency() >= 2 : wanted >= 2;
+  if (wanted == 0) return std::thread::hardware_concurrency() >= 2 ? HelperUse::LongSearches : HelperUse::Never;
+  return wanted >= 2 ? HelperUse::Always : HelperUse::Never;
 }
 
 template <class L>
@@ -644,16 +655,20 @@ FastSearchResult RunFastSearch(const BitWeights<L>& weights, const Rays<L>& rays
   if (depth == 1) {
     result.value = search.Root(own, opp, depth, &bestMove);
   } else {
-    // A second thread shares the deeper searches when the machine has two cores.
+    HelperUse use = HelperPolicy();
     std::optional<BitSearch<L>> helper;
-    if (UseHelper() && depth >= ParallelDepth) helper.emplace(weights, rays, order, table, stop);
+    if (use != HelperUse::Never && depth >= ParallelDepth) helper.emplace(weights, rays, order, table, stop);
     // Shallower passes first leave the best replies in the table for the last one.
     int firstPass = depth - 2 * WarmUpPasses;
     while (firstPass < 2) firstPass += 2;
+    std::uint64_t passNodes = 0;
     for (int d = firstPass; d <= depth; d += 2) {
       bool last = d == depth;
-      BitSearch<L>* second = helper && d >= ParallelDepth ? &*helper : nullptr;
+      bool shared = use == HelperUse::Always || (last && passNodes >= HelperNodes);
+      BitSearch<L>* second = helper && d >= ParallelDepth && shared ? &*helper : nullptr;
+      std::uint64_t before = search.nodes;
       int value = search.BestFirstRoot(own, opp, d, last ? &bestMove : nullptr, second);
+      passNodes = search.nodes - before;
       if (last) result.value = value;
     }
   }
