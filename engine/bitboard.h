@@ -198,6 +198,7 @@ struct Rays {
   Bits toward[Cells][8]{};
   Bits upTo[Cells]{};    // the bits from 0 to the bit number, both included
   Bits around[Cells]{};  // the cell's neighbours
+  Bits lines[Cells]{};   // every cell on a line from the cell, the cell left out
 
   Rays() {
     for (int bit = 0; bit < Cells; ++bit) upTo[bit] = (Bits{2} << bit) - 1;
@@ -211,6 +212,7 @@ struct Rays {
             Bits cell = Bits{1} << (L::Column * cx + cy);
             if (toward[L::Column * x + y][d] == 0) around[L::Column * x + y] |= cell;
             toward[L::Column * x + y][d] |= cell;
+            lines[L::Column * x + y] |= cell;
           }
   }
 };

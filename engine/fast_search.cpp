@@ -25,10 +25,15 @@ constexpr int ReplyWeight = 16, CornerWeight = 256, ScoreWeight = 64;
 // Nodes this far above the leaves order their moves by the replies each
 // leaves; nearer the leaves counting them costs more than it saves.
 constexpr int ReplyOrderDepth = 6;
-// Shallower searches run before the real one, to fill the table.
-constexpr int WarmUpPasses = 3;
-// Searches this deep use a second thread when the machine has two cores.
+// Shallower searches run before the real one, to fill the table: two plies
+// apart, so each ends on the same side's move as the real one. A search one
+// ply shallower leaves stored moves that order the real one worse.
+constexpr int WarmUpPasses = 2;
+// Passes this deep may use a second thread (see HelperUse).
 constexpr int ParallelDepth = 5;
+// A last warm-up pass of this many nodes announces a long real search: two
+// plies deeper, it visits some eight times as many.
+constexpr std::uint64_t HelperNodes = 20000;
 // Nodes of the first line this far above the leaves share their children.
 constexpr int SplitDepth = 4;
 // Nodes this far above the leaves look up their children before searching them.
@@ -366,24 +371,17 @@ class alignas(64) BitSearch {
 
   // Value of a node with depth plies left (depth >= 1) for the side to move.
   int Node(const Pos& p, int depth, bool byPass, int alpha, int beta) {
+    if (depth == 1) return LastMove(p, beta);
     ++nodes;
     if (StopRequested()) return 0;
-    // One and two plies above the leaves the move that last cut off there is
-    // tried first, before all moves are found: often they are not needed.
+    // Two plies above the leaves the move that last cut off there is tried
+    // first, before all moves are found: often the others are not needed.
     int best = -Infinity - 1, tried = -1;
-    if (depth == 1 && frontierKiller_ >= 0) {
-      Turned<L> flips = LegalFlips(p, frontierKiller_);
-      if (flips.discs != 0) {
-        tried = frontierKiller_;
-        best = p.Play(w_, tried, flips).EvaluateForMover();
-        if (best >= beta) return best;
-      }
-    }
     if (depth == 2 && nearLeavesKiller_ >= 0) {
       Turned<L> flips = LegalFlips(p, nearLeavesKiller_);
       if (flips.discs != 0) {
         tried = nearLeavesKiller_;
-        best = -Node(p.Play(w_, tried, flips), 1, false, -beta, -alpha);
+        best = -LastMove(p.Play(w_, tried, flips), -alpha);
         if (stopped_) return 0;
         if (best >= beta) return best;
         if (best > alpha) alpha = best;
@@ -392,14 +390,37 @@ class alignas(64) BitSearch {
     MoveSet<L> set = LegalMovesByRay<L>(p.own, p.opp);
     Bits moves = set.all & order_.searchable;
     if (moves == 0) {
-      // After a pass, or a pass at the depth limit: scored as a finished game.
-      if (byPass || depth == 1) return FinalScoreBits<L>(p.own, p.opp);
+      // After a pass: scored as a finished game.
+      if (byPass) return FinalScoreBits<L>(p.own, p.opp);
       return -Node(p.Passed(), depth - 1, true, -beta, -alpha);
     }
     if (tried >= 0) moves &= ~BitAt<L>(tried);
-    if (depth == 1) return Frontier(p, set, moves, beta, best);
-    if (depth == 2) return NearLeaves(p, set, moves, alpha, beta, best, tried < 0);
+    if (depth == 2) return NearLeaves(p, set, moves, alpha, beta, best);
     return Interior(p, set, moves, depth, alpha, beta);
+  }
+
+  // Value of a node one ply above the depth limit for the side to move: exact
+  // below beta, a lower bound from beta on, so alpha plays no part. The move
+  // that last cut off here is tried first, before all moves are found. A side
+  // without a move here is scored as a finished game (after a pass, or as a
+  // pass at the depth limit).
+  [[gnu::always_inline]] int LastMove(const Pos& p, int beta) {
+    ++nodes;
+    if (StopRequested()) return 0;
+    int best = -Infinity - 1, tried = -1;
+    if (frontierKiller_ >= 0) {
+      Turned<L> flips = LegalFlips(p, frontierKiller_);
+      if (flips.discs != 0) {
+        tried = frontierKiller_;
+        best = p.Play(w_, tried, flips).EvaluateForMover();
+        if (best >= beta) return best;
+      }
+    }
+    MoveSet<L> set = LegalMovesByRay<L>(p.own, p.opp);
+    Bits moves = set.all & order_.searchable;
+    if (moves == 0) return FinalScoreBits<L>(p.own, p.opp);
+    if (tried >= 0) moves &= ~BitAt<L>(tried);
+    return Frontier(p, set, moves, beta, best);
   }
 
   // The discs the side to move turns by a move at bit; none when the move is
@@ -414,9 +435,15 @@ class alignas(64) BitSearch {
   // best: the value of the move tried already and left out of moves, or
   // -Infinity - 1 when none was.
   int Frontier(const Pos& p, const MoveSet<L>& set, Bits moves, int beta, int best) {
-    // Corners change the weights, and when every disc of the opponent may
-    // turn a move can leave it none: those moves are played out one by one.
-    Bits exact = (p.opp & ~set.turnable) == 0 ? moves : moves & w_.corners;
+    // Corners change the weights, and a move that can turn every disc of the
+    // opponent (all may turn, all on the move's lines) may leave it none:
+    // those moves are played out one by one.
+    Bits exact = moves & w_.corners;
+    if ((p.opp & ~set.turnable) == 0)
+      ForEachBit(moves & ~exact, [&](int bit) {
+        if ((p.opp & ~rays_.lines[bit]) == 0) exact |= BitAt<L>(bit);
+        return false;
+      });
     bool cut = ForEachBit(exact, [&](int bit) {
       int v = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit))).EvaluateForMover();
       if (v <= best) return false;
@@ -450,19 +477,13 @@ class alignas(64) BitSearch {
 
   // Two plies above the depth limit: children made one at a time in the
   // order of the tiers, so a cut-off spares the rest. best is the value of
-  // the child searched already unless first (moves then leaves it out).
-  int NearLeaves(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta, int best, bool first) {
+  // the child searched already and left out of moves, or -Infinity - 1.
+  int NearLeaves(const Pos& p, const MoveSet<L>& set, Bits moves, int alpha, int beta, int best) {
     // True once the child at bit ends the search of this node.
     auto cuts = [&](int bit) {
       Pos child = p.Play(w_, bit, FlipsOf<L>(rays_, set, bit, p.opp, p.LineGains(w_, bit)));
-      int v;
-      if (first) {
-        v = -Node(child, 1, false, -beta, -alpha);
-        first = false;
-      } else {
-        v = -Node(child, 1, false, -alpha - 1, -alpha);
-        if (v > alpha && v < beta) v = -Node(child, 1, false, -beta, -alpha);
-      }
+      // Below -alpha the child's value is exact: no second search is needed.
+      int v = -LastMove(child, -alpha);
       if (stopped_) return true;
       if (v > best) {
         best = v;
@@ -608,9 +629,17 @@ std::mutex SearchMutex;
 
 std::atomic<int> ThreadsWanted{0};
 
-bool UseHelper() {
+// When a search has a second thread. It costs more processor time than it
+// saves in waiting, which only pays where the wait is long: by default, on a
+// machine with two cores, the real search shares its work when its last
+// warm-up pass had HelperNodes nodes or more; when asked for two threads,
+// every pass from ParallelDepth does.
+enum class HelperUse { Never, LongSearches, Always };
+
+HelperUse HelperPolicy() {
   int wanted = ThreadsWanted.load(std::memory_order_relaxed);
-  return wanted == 0 ? std::thread::hardware_concurrency() >= 2 : wanted >= 2;
+  if (wanted == 0) return std::thread::hardware_concurrency() >= 2 ? HelperUse::LongSearches : HelperUse::Never;
+  return wanted >= 2 ? HelperUse::Always : HelperUse::Never;
 }
 
 template <class L>
@@ -626,14 +655,20 @@ FastSearchResult RunFastSearch(const BitWeights<L>& weights, const Rays<L>& rays
   if (depth == 1) {
     result.value = search.Root(own, opp, depth, &bestMove);
   } else {
-    // A second thread shares the deeper searches when the machine has two cores.
+    HelperUse use = HelperPolicy();
     std::optional<BitSearch<L>> helper;
-    if (UseHelper() && depth >= ParallelDepth) helper.emplace(weights, rays, order, table, stop);
+    if (use != HelperUse::Never && depth >= ParallelDepth) helper.emplace(weights, rays, order, table, stop);
     // Shallower passes first leave the best replies in the table for the last one.
-    for (int d = std::max(2, depth - WarmUpPasses); d <= depth; ++d) {
+    int firstPass = depth - 2 * WarmUpPasses;
+    while (firstPass < 2) firstPass += 2;
+    std::uint64_t passNodes = 0;
+    for (int d = firstPass; d <= depth; d += 2) {
       bool last = d == depth;
-      BitSearch<L>* second = helper && d >= ParallelDepth ? &*helper : nullptr;
+      bool shared = use == HelperUse::Always || (last && passNodes >= HelperNodes);
+      BitSearch<L>* second = helper && d >= ParallelDepth && shared ? &*helper : nullptr;
+      std::uint64_t before = search.nodes;
       int value = search.BestFirstRoot(own, opp, d, last ? &bestMove : nullptr, second);
+      passNodes = search.nodes - before;
       if (last) result.value = value;
     }
   }

@@ -23,6 +23,7 @@ FastSearchResult FastSearch8(const Board& board, int side, int depth, std::int32
 FastSearchResult FastSearch10(const Board& board, int side, int depth, std::int32_t& bestMove,
                               const std::atomic<bool>* stop);
 
-// How many threads a search may use: 1 or 2; 0 (the default) for 2 when the
-// machine has at least two cores, otherwise 1.
+// How many threads a search may use: 1, or 2 for every deeper pass; 0 (the
+// default) for a second thread only where a search is long and the machine
+// has at least two cores.
 void SetFastSearchThreads(int threads);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "profile.h"
@@ -25,6 +26,13 @@ QString FilePath() {
   static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/kantari-fuzz-XXXXXX")
                                                                     : QDir::tempPath() + QStringLiteral("/kantari-fuzz-XXXXXX"));
   return QDir(dir.path()).filePath(QStringLiteral("kantari.ini"));
+}
+
+// Stops the run, saying which promise of the reader or writer was broken.
+void Require(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "settings: %s\n", what);
+  std::abort();
 }
 
 void Put(const QString& path, const QByteArray& bytes) {
@@ -92,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GetPrivateProfileInt(section, QString::fromLatin1(k), 8173, path);
     GetPrivateProfileString(section, QString::fromLatin1(k), QStringLiteral("yes"), 40, path);
   }
-  if (!WritePrivateProfileString(section, key, value, path)) std::abort();
-  if (GetPrivateProfileString(section, key, QString(), 4096, path) != AsReadBack(value, 4096)) std::abort();
-  if (!OnlyTheEntryChanged(Lines(file), Lines(Get(path)))) std::abort();
+  Require(WritePrivateProfileString(section, key, value, path), "the write failed");
+  Require(GetPrivateProfileString(section, key, QString(), 4096, path) == AsReadBack(value, 4096),
+          "the written value reads back changed");
+  Require(OnlyTheEntryChanged(Lines(file), Lines(Get(path))), "another line of the file changed");
   return 0;
 }

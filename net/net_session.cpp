@@ -96,11 +96,8 @@ void NetSession::BeginSession(QTcpSocket* socket, bool serverSide, Phase phase) 
 // and dropped until it closes.
 void NetSession::OnNewConnection() {
   while (QTcpSocket* socket = server_->nextPendingConnection()) {
-    Watch(socket);
-    if (phase_ == Phase::Idle) {
-      BeginSession(socket, true, Phase::CalleeWaiting);
-      emit calleeConnected();
-    } else {
+    if (!OpenSession(socket, true)) {
+      Watch(socket);
       others_.append(socket);
       emit busyAnswered();
       if (socket->state() == QAbstractSocket::ConnectedState) {
@@ -143,16 +140,28 @@ void NetSession::OnClientConnected() {
   QTcpSocket* socket = client_;
   client_ = nullptr;
   socket->disconnect(this);
+  OpenSession(socket, false);
+}
+
+bool NetSession::OpenSession(QTcpSocket* socket, bool serverSide) {
+  // A caller that gets through while the own call is still connecting is busy.
+  const bool free = phase_ == Phase::Idle || (!serverSide && phase_ == Phase::Calling);
+  if (!free) return false;
   Watch(socket);
-  BeginSession(socket, false, Phase::CallerWaiting);
+  BeginSession(socket, serverSide, serverSide ? Phase::CalleeWaiting : Phase::CallerWaiting);
+  if (serverSide) {
+    emit calleeConnected();
+    return true;
+  }
   const int session = session_;
   emit callConnected();
-  if (session != session_) return;
+  if (session != session_) return true;
   QByteArray request("B");
   request += callPlaysLight_ ? 'W' : 'B';
   request += callBoard8_ ? '8' : '0';
   request += ToWindows1251(LocalComputerName());
   SendToPeer(request);
+  return true;
 }
 
 void NetSession::Disconnect() {
@@ -230,11 +239,17 @@ void NetSession::SendText(const QString& text) { SendToPeer("T" + ToWindows1251(
 // reads. Reads of any other connection are dropped.
 void NetSession::OnReadyRead(QTcpSocket* socket) {
   const QByteArray data = socket->read(ReadLimit);
-  if (socket != peer_ || data.isEmpty()) return;
-  pending_.push_back(data);
+  if (socket == peer_) ReceivePeerBytes(data);
+}
+
+void NetSession::ReceivePeerBytes(const QByteArray& data) {
+  if (peer_ == nullptr) return;
   const int session = session_;
-  QMetaObject::invokeMethod(
-      this, [this, session] { if (session == session_) DispatchNext(); }, Qt::QueuedConnection);
+  for (qsizetype at = 0; at < data.size(); at += ReadLimit) {
+    pending_.push_back(data.mid(at, ReadLimit));
+    QMetaObject::invokeMethod(
+        this, [this, session] { if (session == session_) DispatchNext(); }, Qt::QueuedConnection);
+  }
 }
 
 void NetSession::DispatchNext() {

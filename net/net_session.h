@@ -74,6 +74,18 @@ class NetSession : public QObject {
   // each only while the caller is still there.
   void Answer(bool accept);
 
+  // Begins a session on a connection that exists: as the callee whose server
+  // accepted it (serverSide), or as the caller whose call got through, which
+  // sends the call request. Both socket paths come here; it also lets checks
+  // drive a session over any connected socket. False, and the socket left
+  // alone, while a session is open (for the callee: also while calling).
+  bool OpenSession(QTcpSocket* socket, bool serverSide);
+  // One read of the session's connection, as the socket read path hands it
+  // on: dispatched from the event loop, by the first byte of each message.
+  // Reads longer than ReadLimit are handled as several reads of that size.
+  // Ignored while no session is open.
+  void ReceivePeerBytes(const QByteArray& data);
+
   // SendToPeer: the session's connection, in either role.
   void SendToPeer(const QByteArray& message);
   void SendMove(int x, int y);

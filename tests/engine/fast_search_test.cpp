@@ -123,6 +123,66 @@ INSTANTIATE_TEST_SUITE_P(
       return "Size" + std::to_string(info.param.size) + "Level" + std::to_string(info.param.level);
     });
 
+// Boards with few discs, one side holding one to three: moves that leave the
+// other side without a disc at the depth limit, which random games seldom
+// reach, are common here.
+std::vector<Sample> SparseBoards(int size, std::uint64_t seed, int count) {
+  Lcg random{seed};
+  const BoardGeometry& g = GeometryFor(size);
+  std::vector<Sample> samples;
+  for (int i = 0; i < count; ++i) {
+    Board board = StartBoard(size);
+    for (int x = 0; x < size; ++x)
+      for (int y = 0; y < size; ++y) board[CellIndex(g, x, y)] = Empty;
+    int few = random.Below(2) == 0 ? Light : Dark;
+    for (int side : {few, 5 - few})
+      for (int discs = side == few ? 1 + random.Below(3) : 3 + random.Below(10); discs > 0;) {
+        int cell = CellIndex(g, random.Below(size), random.Below(size));
+        if (board[cell] != Empty) continue;
+        board[cell] = static_cast<std::uint8_t>(side);
+        --discs;
+      }
+    samples.push_back({board, random.Below(2) == 0 ? Light : Dark, false});
+  }
+  return samples;
+}
+
+// Board size, level and how many boards.
+struct SparseCase {
+  int size;
+  int level;
+  int boards;
+};
+
+class SameAsLiteralOnSparseBoards : public ::testing::TestWithParam<SparseCase> {};
+
+TEST_P(SameAsLiteralOnSparseBoards, SameMoveAndValue) {
+  const SparseCase c = GetParam();
+  int wipeOuts = 0;
+  for (const Sample& s : SparseBoards(c.size, 500 + c.level * 11 + c.size, c.boards)) {
+    Answer literal = SearchWith(s, c.size, c.level, false);
+    for (int threads = 1; threads <= 2; ++threads) {
+      SetFastSearchThreads(threads);
+      Answer fast = SearchWith(s, c.size, c.level, true);
+      ASSERT_EQ(fast.move, literal.move) << "level " << c.level << " threads " << threads;
+      ASSERT_EQ(fast.value, literal.value) << "level " << c.level << " threads " << threads;
+    }
+    SetFastSearchThreads(0);
+    // A side left without discs at the depth limit scores exactly 32000.
+    if (literal.value == 32000 || literal.value == -32000) ++wipeOuts;
+  }
+  EXPECT_GT(wipeOuts, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SameAsLiteralOnSparseBoards,
+                         ::testing::Values(SparseCase{8, 2, 300}, SparseCase{8, 3, 300}, SparseCase{8, 4, 150},
+                                           SparseCase{10, 2, 300}, SparseCase{10, 3, 200},
+                                           SparseCase{10, 4, 100}),
+                         [](const ::testing::TestParamInfo<SparseCase>& info) {
+                           return "Size" + std::to_string(info.param.size) + "Level" +
+                                  std::to_string(info.param.level);
+                         });
+
 // The bitboard rules and scores cell by cell against the mailbox ones.
 template <class L>
 void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evaluate)(const Board&, int, int),
