@@ -29,6 +29,9 @@ constexpr int ReplyOrderDepth = 6;
 // apart, so each ends on the same side's move as the real one. A search one
 // ply shallower leaves stored moves that order the real one worse.
 constexpr int WarmUpPasses = 2;
+// A pass searching alone first looks for the value the pass before it found
+// within this much either way (see Aspired).
+constexpr int AspirationWindow = 3;
 // Passes this deep may use a second thread (see HelperUse).
 constexpr int ParallelDepth = 5;
 // A last warm-up pass of this many nodes announces a long real search: two
@@ -152,8 +155,10 @@ class alignas(64) BitSearch {
   // value reaches V, by null-window tests. Root keeps a move only when it
   // beats every earlier one, so it ends on exactly that move with alpha = V.
   // With a helper (a search on the same table), the two threads share the
-  // moves of the first line of the tree (see Split).
-  int BestFirstRoot(Bits own, Bits opp, int depth, std::int32_t* bestMove, BitSearch* helper = nullptr) {
+  // moves of the first line of the tree (see Split). guess: what V is
+  // thought to be, or NoGuess.
+  int BestFirstRoot(Bits own, Bits opp, int depth, std::int32_t* bestMove, BitSearch* helper = nullptr,
+                    int guess = NoGuess) {
     ++nodes;
     Pos root = Pos::Make(w_, own, opp);
     MoveSet<L> set = LegalMovesByRay<L>(own, opp);
@@ -173,7 +178,7 @@ class alignas(64) BitSearch {
         // No thread to be had: this one searches alone.
       }
     }
-    Lead(share);
+    Lead(share, guess);
     if (second.joinable()) {
       team.Finish();
       second.join();
@@ -296,15 +301,26 @@ class alignas(64) BitSearch {
   };
 
   // The leading thread at a split: the first child on the first line, then
-  // its share of the rest.
-  void Lead(Split& s) {
-    int v = -FirstLine(s.children[0].pos, s.depth - 1);
+  // its share of the rest. guess: of the split's value, or NoGuess.
+  void Lead(Split& s, int guess = NoGuess) {
+    const Child& first = s.children[0];
+    int v = guess != NoGuess && team_ == nullptr ? -Aspired(first.pos, s.depth - 1, -guess)
+                                                 : -FirstLine(first.pos, s.depth - 1);
     if (stopped_) return;
     s.Offer(v, s.children[0].bit);
     bool shared = team_ != nullptr && team_->Open(s);
     for (int i; (i = s.next.fetch_add(1)) < s.count;)
       if (!Settle(s, i)) break;
     if (shared) team_->Close(s);
+  }
+
+  // Value of a node for the side to move, searched alone: first in a narrow
+  // window around a guess of it, which spares most of the work of the first
+  // line when the guess holds; in full when the value falls outside.
+  int Aspired(const Pos& p, int depth, int guess) {
+    int v = Node(p, depth, false, guess - AspirationWindow, guess + AspirationWindow);
+    if (stopped_ || (v > guess - AspirationWindow && v < guess + AspirationWindow)) return v;
+    return Node(p, depth, false, -Infinity, Infinity);
   }
 
   // Value of a node of the first line for the side to move.
@@ -662,12 +678,14 @@ FastSearchResult RunFastSearch(const BitWeights<L>& weights, const Rays<L>& rays
     int firstPass = depth - 2 * WarmUpPasses;
     while (firstPass < 2) firstPass += 2;
     std::uint64_t passNodes = 0;
+    int guess = BitSearch<L>::NoGuess;
     for (int d = firstPass; d <= depth; d += 2) {
       bool last = d == depth;
       bool shared = use == HelperUse::Always || (last && passNodes >= HelperNodes);
       BitSearch<L>* second = helper && d >= ParallelDepth && shared ? &*helper : nullptr;
       std::uint64_t before = search.nodes;
-      int value = search.BestFirstRoot(own, opp, d, last ? &bestMove : nullptr, second);
+      int value = search.BestFirstRoot(own, opp, d, last ? &bestMove : nullptr, second, guess);
+      guess = -value;
       passNodes = search.nodes - before;
       if (last) result.value = value;
     }
