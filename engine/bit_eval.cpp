@@ -49,6 +49,15 @@ BitWeights<L>::BitWeights(const WeightTables& t) {
     }
   }
   FillLineGains(*this);
+  for (int bit = 0; bit < Cells; ++bit) cornerOf[bit] = -1;
+  for (int k = 0; k < 4; ++k) cornerOf[BitOfIndex<L>(t.corners[k])] = static_cast<std::int8_t>(k);
+  for (int state = 0; state < 16; ++state)
+    for (int k = 0; k < 4; ++k)
+      for (int bit = 0; bit < Cells; ++bit) {
+        int delta = byState[state | 1 << k].weights[bit] - byState[state].weights[bit];
+        change[state][k].delta[bit] = static_cast<std::int16_t>(delta);
+        if (delta != 0) change[state][k].cells |= BitAt<L>(bit);
+      }
 }
 
 template struct BitWeights<Layout8>;

@@ -26,6 +26,15 @@ struct BitWeights {
     std::int16_t lineGain[Cells][Cells];
   };
   State byState[16]{};
+  // Taking a corner in a state: the cells whose weight changes, and by how
+  // much (the new weight minus the old), by state and corner.
+  struct Change {
+    Bits cells = 0;
+    std::int16_t delta[Cells]{};
+  };
+  Change change[16][4]{};
+  // The corner a cell is, or -1.
+  std::int8_t cornerOf[Cells]{};
 
   explicit BitWeights(const WeightTables& tables);
 

@@ -89,8 +89,14 @@ struct Position {
   Position Play(const BitWeights<L>& w, int bit, const Turned<L>& t) const {
     Bits move = BitAt<L>(bit);
     Bits mover = own | move | t.discs, rest = opp & ~t.discs;
-    if (move & w.corners) return Make(w, rest, mover);
-    return {rest, mover, tables, -(score + tables->weights[bit] + t.gain)};
+    int after = -(score + tables->weights[bit] + t.gain);
+    if (!(move & w.corners)) return {rest, mover, tables, after};
+    // Taking a corner changes the weights of a few cells: the score moves by
+    // the change on the discs there.
+    int state = static_cast<int>(tables - w.byState);
+    const auto& change = w.change[state][w.cornerOf[bit]];
+    after += WeightSum<L>(change.delta, rest & change.cells) - WeightSum<L>(change.delta, mover & change.cells);
+    return {rest, mover, &w.byState[state | 1 << w.cornerOf[bit]], after};
   }
 
   // The same discs with the other side to move.
