@@ -45,6 +45,10 @@ struct BitWeights {
       if (occupied & cornerCell[k]) state |= 1 << k;
     return state;
   }
+  // Once a move on the empty corner at bit leaves the discs mover and rest,
+  // the score of rest against mover from that score under state's weights.
+  int AfterCorner(int state, int bit, Bits mover, Bits rest, int score) const;
+
   // The table that holds for the occupied cells.
   const std::int16_t* For(Bits occupied) const { return byState[StateOf(occupied)].weights; }
 };
@@ -68,6 +72,12 @@ inline int WeightSum(const std::int16_t* weights, typename L::Bits discs) {
     return WeightSum64(weights, static_cast<std::uint64_t>(discs)) +
            WeightSum64(weights + 64, static_cast<std::uint64_t>(discs >> 64));
   }
+}
+
+template <class L>
+inline int BitWeights<L>::AfterCorner(int state, int bit, Bits mover, Bits rest, int score) const {
+  const Change& c = change[state][cornerOf[bit]];
+  return score + WeightSum<L>(c.delta, rest & c.cells) - WeightSum<L>(c.delta, mover & c.cells);
 }
 
 // Positional score for the side owning a against the side owning b.

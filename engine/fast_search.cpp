@@ -91,12 +91,9 @@ struct Position {
     Bits mover = own | move | t.discs, rest = opp & ~t.discs;
     int after = -(score + tables->weights[bit] + t.gain);
     if (!(move & w.corners)) return {rest, mover, tables, after};
-    // Taking a corner changes the weights of a few cells: the score moves by
-    // the change on the discs there.
+    // Taking a corner changes the weights of a few cells only.
     int state = static_cast<int>(tables - w.byState);
-    const auto& change = w.change[state][w.cornerOf[bit]];
-    after += WeightSum<L>(change.delta, rest & change.cells) - WeightSum<L>(change.delta, mover & change.cells);
-    return {rest, mover, &w.byState[state | 1 << w.cornerOf[bit]], after};
+    return {rest, mover, &w.byState[state | 1 << w.cornerOf[bit]], w.AfterCorner(state, bit, mover, rest, after)};
   }
 
   // The same discs with the other side to move.

@@ -215,6 +215,14 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
         ASSERT_TRUE(flipsOf.discs == flips.discs) << "move " << index;
         ASSERT_EQ(flipsOf.gain, flips.gain) << "move " << index;
         ASSERT_TRUE((flips.discs & ~byRay.turnable) == 0) << "move " << index;
+        if (cell & weights.corners) {
+          // The score after taking a corner, from the old table's score and the weights that change.
+          auto mover = own | cell | flips.discs, rest = opp & ~flips.discs;
+          const std::int16_t* old = weights.byState[state].weights;
+          int before = WeightSum<L>(old, rest) - WeightSum<L>(old, mover);
+          ASSERT_EQ(weights.AfterCorner(state, bit, mover, rest, before), evaluate(after, 5 - s.side, s.side))
+              << "corner " << index;
+        }
       }
   }
 }
