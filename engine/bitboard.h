@@ -162,9 +162,10 @@ struct MoveSet {
   typename L::Bits turnable;  // every disc any of the moves turns lies in here
 };
 
-// LegalMoves with the direction of every line kept (see Rays for the order).
+// LegalMoves with the direction of every line kept (see Rays for the order),
+// one direction at a time (move_gen.h picks the fastest form).
 template <class L>
-inline MoveSet<L> LegalMovesByRay(typename L::Bits own, typename L::Bits opp) {
+inline MoveSet<L> LegalMovesByRayScalar(typename L::Bits own, typename L::Bits opp) {
   typename L::Bits empty = L::Playing & ~(own | opp);
   constexpr int C = L::Column;
   MoveSet<L> m;

@@ -9,6 +9,7 @@
 
 #include "bit_eval.h"
 #include "bitboard.h"
+#include "move_gen.h"
 #include "search.h"
 #include "trans_table.h"
 

@@ -13,6 +13,7 @@
 
 #include "bit_eval.h"
 #include "bitboard.h"
+#include "move_gen.h"
 #include "board.h"
 #include "fast_search.h"
 #include "search.h"
@@ -183,6 +184,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, SameAsLiteralOnSparseBoards,
                                   std::to_string(info.param.level);
                          });
 
+// Two forms of the moves by ray agree on every word.
+template <class L>
+void ExpectSameMoveSets(const MoveSet<L>& a, const MoveSet<L>& b) {
+  ASSERT_TRUE(a.all == b.all);
+  ASSERT_TRUE(a.turnable == b.turnable);
+  for (int d = 0; d < 8; ++d) ASSERT_TRUE(a.byRay[d] == b.byRay[d]) << "ray " << d;
+}
+
 // The bitboard rules and scores cell by cell against the mailbox ones.
 template <class L>
 void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evaluate)(const Board&, int, int),
@@ -196,6 +205,7 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
     auto moves = LegalMoves<L>(own, opp);
     MoveSet<L> byRay = LegalMovesByRay<L>(own, opp);
     ASSERT_TRUE(byRay.all == moves);
+    ExpectSameMoveSets<L>(byRay, LegalMovesByRayScalar<L>(own, opp));
     for (int x = 0; x < L::Size; ++x)
       for (int y = 0; y < L::Size; ++y) {
         int index = CellIndex(g, x, y);
@@ -226,6 +236,21 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
       }
   }
 }
+
+#ifdef KANTARI_VECTOR_MOVES
+// The vector form of the moves against the scalar one, on this processor if it has AVX2.
+template <class L>
+void ExpectVectorMovesAsScalar() {
+  if (!VectorMovesSupported) GTEST_SKIP() << "no AVX2 on this processor";
+  for (const Sample& s : RandomGamePositions(L::Size, 91, 6)) {
+    auto own = DiscsOf<L>(s.board, s.side), opp = DiscsOf<L>(s.board, 5 - s.side);
+    ExpectSameMoveSets<L>(LegalMovesByRayVector(own, opp), LegalMovesByRayScalar<L>(own, opp));
+    ExpectSameMoveSets<L>(LegalMovesByRayVector(opp, own), LegalMovesByRayScalar<L>(opp, own));
+  }
+}
+TEST(BitboardRules, VectorMovesMatchScalarOn8x8) { ExpectVectorMovesAsScalar<Layout8>(); }
+TEST(BitboardRules, VectorMovesMatchScalarOn10x10) { ExpectVectorMovesAsScalar<Layout10>(); }
+#endif
 
 TEST(BitboardRules, MatchMailboxOn8x8) { ExpectSameRulesAndScores<Layout8>(BitWeights8(), Evaluate8, FinalScore8); }
 TEST(BitboardRules, MatchMailboxOn10x10) { ExpectSameRulesAndScores<Layout10>(BitWeights10(), Evaluate10, FinalScore10); }
