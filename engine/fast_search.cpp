@@ -476,17 +476,15 @@ class alignas(64) BitSearch {
     // The others only add their cell's weight and their lines' gains to the score.
     Bits rest = moves & ~exact;
     if (rest == 0) return best;
-    int value[BitWeights<L>::Cells];
+    // Cleared whole, which costs less than a pass over the moves.
+    int gain[BitWeights<L>::Cells] = {};
+    AddLineGains<L>(rays_, set, rest, p.opp, p.tables->lineGain, gain);
     const std::int16_t* weights = p.tables->weights;
-    ForEachBit(rest, [&](int bit) {
-      value[bit] = p.score + weights[bit];
-      return false;
-    });
-    AddLineGains<L>(rays_, set, rest, p.opp, p.tables->lineGain, value);
     int top = -1;
     ForEachBit(rest, [&](int bit) {
-      if (value[bit] > best) {
-        best = value[bit];
+      int value = p.score + weights[bit] + gain[bit];
+      if (value > best) {
+        best = value;
         top = bit;
       }
       return false;
