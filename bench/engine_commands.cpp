@@ -152,7 +152,8 @@ struct EngineRun {
 };
 
 // The engines of "--engine NAME": literal, fast or both; "--threads N"
-// sets the fast search's threads (0: as many as pay on this machine).
+// sets the fast search's threads (0: as many as pay on this machine);
+// "--build NAME" its build (best, generic, avx2 or avx512).
 bool ParseEngines(int argc, char** argv, bool& literal, bool& fast) {
   literal = false;
   fast = true;
@@ -165,6 +166,19 @@ bool ParseEngines(int argc, char** argv, bool& literal, bool& fast) {
         return false;
       }
       SetFastSearchThreads(threads);
+      continue;
+    }
+    if (arg == "--build" && i + 1 < argc) {
+      std::string name = argv[++i];
+      SearchBuild build = name == "generic" ? SearchBuild::Generic
+                          : name == "avx2"  ? SearchBuild::Avx2
+                          : name == "avx512" ? SearchBuild::Avx512
+                                             : SearchBuild::Best;
+      if ((build == SearchBuild::Best && name != "best") || !SetFastSearchBuild(build)) {
+        std::fprintf(stderr, "build must be best, generic, avx2 or avx512, and run on this processor: '%s'\n",
+                     name.c_str());
+        return false;
+      }
       continue;
     }
     if (arg != "--engine" || i + 1 >= argc) {
@@ -186,7 +200,8 @@ bool ParseEngines(int argc, char** argv, bool& literal, bool& fast) {
 
 int RunSearch(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: kantari-bench search SIZE LEVEL FILE [--engine literal|fast|both] [--threads 0|1|2]\n");
+    std::fprintf(stderr, "usage: kantari-bench search SIZE LEVEL FILE [--engine literal|fast|both] [--threads 0|1|2]\n"
+                 "       [--build best|generic|avx2|avx512]\n");
     return 2;
   }
   int size = 0;

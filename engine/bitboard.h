@@ -33,13 +33,13 @@ inline int PopCount(Bits128 b) {
 // Calls stop(bit) for every set bit, lowest first, until it returns true;
 // returns whether it did. A wide word is walked as its two 64-bit halves.
 template <class F>
-inline bool ForEachBit(std::uint64_t b, F stop) {
+[[gnu::always_inline]] inline bool ForEachBit(std::uint64_t b, F stop) {
   for (; b; b &= b - 1)
     if (stop(__builtin_ctzll(b))) return true;
   return false;
 }
 template <class F>
-inline bool ForEachBit(Bits128 b, F stop) {
+[[gnu::always_inline]] inline bool ForEachBit(Bits128 b, F stop) {
   return ForEachBit(static_cast<std::uint64_t>(b), stop) ||
          ForEachBit(static_cast<std::uint64_t>(b >> 64), [&](int bit) { return stop(64 + bit); });
 }
@@ -193,7 +193,7 @@ inline int HighestBit(Bits128 b) {
 // For every cell and direction, the cells from there to the edge of the
 // board: the first four directions run to higher bits, the last four to lower.
 template <class L>
-struct Rays {
+struct alignas(64) Rays {
   using Bits = typename L::Bits;
   static constexpr int Cells = L::Column * L::Size;
   Bits toward[Cells][8]{};

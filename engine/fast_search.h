@@ -27,3 +27,11 @@ FastSearchResult FastSearch10(const Board& board, int side, int depth, std::int3
 // default) for a second thread only where a search is long and the machine
 // has at least two cores.
 void SetFastSearchThreads(int threads);
+
+// The builds of the search, each for the instruction sets it names; Best
+// picks the fastest this processor runs.
+enum class SearchBuild { Best, Generic, Avx2, Avx512 };
+
+// Which build searches from now on; false (and nothing changes) when this
+// processor cannot run it.
+bool SetFastSearchBuild(SearchBuild build);

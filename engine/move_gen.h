@@ -112,6 +112,112 @@ KANTARI_AVX2 inline MoveSet<Layout10> LegalMovesByRayVector(Bits128 own, Bits128
   return m;
 }
 
+
+// Whether this processor has AVX2 with BMI1/2, LZCNT and POPCNT; asked once.
+inline const bool ModernScalarSupported = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+         __builtin_cpu_supports("lzcnt") && __builtin_cpu_supports("popcnt");
+}();
+
+// Whether this processor runs the wide vector forms (AVX-512 with its
+// leading-zero count and 16-bit permutes); asked once.
+inline const bool WideVectorsSupported = [] {
+  __builtin_cpu_init();
+  return ModernScalarSupported && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512vl");
+}();
+
+// Functions that may use AVX-512: called only where it runs.
+#define KANTARI_AVX512_FEATURES "avx512f,avx512bw,avx512cd,avx512vl,bmi,bmi2,lzcnt,popcnt"
+#define KANTARI_AVX512 __attribute__((target(KANTARI_AVX512_FEATURES)))
+
+// Every function defined between these two may use AVX-512.
+#if defined(__clang__)
+#define KANTARI_AVX512_REGION_BEGIN                                                                       \
+  _Pragma("clang attribute push(__attribute__((target(\"avx512f,avx512bw,avx512cd,avx512vl,bmi,bmi2,lzcnt,popcnt\"))), apply_to = function)")
+#define KANTARI_AVX512_REGION_END _Pragma("clang attribute pop")
+#else
+#define KANTARI_AVX512_REGION_BEGIN \
+  _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,bmi,bmi2,lzcnt,popcnt\")")
+#define KANTARI_AVX512_REGION_END _Pragma("GCC pop_options")
+#endif
+
+// Every function defined between these two may use AVX2 and the bit instructions that came with it.
+#if defined(__clang__)
+#define KANTARI_AVX2_REGION_BEGIN                                                                       \
+  _Pragma("clang attribute push(__attribute__((target(\"bmi,bmi2,lzcnt,popcnt\"))), apply_to = function)")
+#define KANTARI_AVX2_REGION_END _Pragma("clang attribute pop")
+#else
+#define KANTARI_AVX2_REGION_BEGIN \
+  _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,bmi,bmi2,lzcnt,popcnt\")")
+#define KANTARI_AVX2_REGION_END _Pragma("GCC pop_options")
+#endif
+
+// 8x8, the eight rays of one cell in the lanes of a register (Rays' order):
+// where each line from the cell ends, as Flips finds it.
+struct LineEnds8 {
+  __m512i ray;    // the ray's cells
+  __m512i end;    // bit number of its first cell that is not opp's, or -1
+  __m512i first;  // that cell as a bit, or 0
+};
+
+KANTARI_AVX512 inline LineEnds8 LineEndsOf(const Rays<Layout8>& rays, int bit, __m512i opp) {
+  LineEnds8 e;
+  e.ray = _mm512_load_si512(rays.toward[bit]);
+  __m512i stops = _mm512_andnot_si512(opp, e.ray);
+  // The first four rays run to higher bits: their first stop is the lowest.
+  __m512i lowest = _mm512_and_si512(stops, _mm512_sub_epi64(_mm512_setzero_si512(), stops));
+  __m512i nearest = _mm512_mask_blend_epi64(0xF0, lowest, stops);
+  e.end = _mm512_sub_epi64(_mm512_set1_epi64(63), _mm512_lzcnt_epi64(nearest));
+  // A shift by -1 (no stop) leaves no bit.
+  e.first = _mm512_sllv_epi64(_mm512_set1_epi64(1), e.end);
+  return e;
+}
+
+// The sum of the line gains of the lanes in closed, from the cell's table row.
+KANTARI_AVX512 inline int LineGainSum8(const LineEnds8& e, __mmask8 closed, const std::int16_t* lineGain) {
+  __m512i low = _mm512_loadu_si512(lineGain), high = _mm512_loadu_si512(lineGain + 32);
+  __m512i index = _mm512_castsi128_si512(_mm512_cvtepi64_epi16(e.end));
+  __m128i gains = _mm512_castsi512_si128(_mm512_maskz_permutex2var_epi16(closed, low, index, high));
+  __m128i pairs = _mm_madd_epi16(gains, _mm_set1_epi16(1));
+  pairs = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0x4E));
+  pairs = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0xB1));
+  return _mm_cvtsi128_si32(pairs);
+}
+
+// Flips in vector registers, all eight rays at once and without a branch.
+KANTARI_AVX512 inline Turned<Layout8> FlipsWide(const Rays<Layout8>& rays, int bit, std::uint64_t own,
+                                                std::uint64_t opp, const std::int16_t* lineGain) {
+  LineEnds8 e = LineEndsOf(rays, bit, _mm512_set1_epi64(static_cast<long long>(opp)));
+  __mmask8 closed = _mm512_test_epi64_mask(e.first, _mm512_set1_epi64(static_cast<long long>(own)));
+  // Toward higher bits the line is below its end, toward lower bits above it.
+  __m512i below = _mm512_sub_epi64(e.first, _mm512_set1_epi64(1));
+  __m512i above = _mm512_sub_epi64(_mm512_setzero_si512(), _mm512_slli_epi64(e.first, 1));
+  __m512i line = _mm512_maskz_and_epi64(closed, e.ray, _mm512_mask_blend_epi64(0xF0, below, above));
+  Turned<Layout8> t;
+  t.discs = static_cast<std::uint64_t>(_mm512_reduce_or_epi64(line));
+  if (lineGain) t.gain = LineGainSum8(e, closed, lineGain);
+  return t;
+}
+
+// The best of score + weights[bit] + the line gains over the legal moves
+// in moves, and its bit in top (left as it is when none beats best).
+KANTARI_AVX512 inline int BestMoveValueWide(const Rays<Layout8>& rays, std::uint64_t moves, std::uint64_t own,
+                                            std::uint64_t opp, const std::int16_t* weights,
+                                            const std::int16_t (*lineGain)[64], int score, int best, int& top) {
+  __m512i o = _mm512_set1_epi64(static_cast<long long>(own)), x = _mm512_set1_epi64(static_cast<long long>(opp));
+  for (; moves; moves &= moves - 1) {
+    int bit = __builtin_ctzll(moves);
+    LineEnds8 e = LineEndsOf(rays, bit, x);
+    int value = score + weights[bit] + LineGainSum8(e, _mm512_test_epi64_mask(e.first, o), lineGain[bit]);
+    if (value > best) {
+      best = value;
+      top = bit;
+    }
+  }
+  return best;
+}
 #endif
 
 template <class L>
