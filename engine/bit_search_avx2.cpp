@@ -12,10 +12,10 @@
 #include "search.h"
 
 #ifdef KANTARI_VECTOR_MOVES
-KANTARI_AVX2_REGION_BEGIN
+KANTARI_TARGET_REGION_BEGIN(KANTARI_AVX2_FEATURES)
 namespace avx2 {
 constexpr bool VectorMoves = true, WideVectors = false;
 #include "bit_search.inc"
 }  // namespace avx2
-KANTARI_AVX2_REGION_END
+KANTARI_TARGET_REGION_END
 #endif

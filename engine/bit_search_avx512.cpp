@@ -12,10 +12,10 @@
 #include "search.h"
 
 #ifdef KANTARI_VECTOR_MOVES
-KANTARI_AVX512_REGION_BEGIN
+KANTARI_TARGET_REGION_BEGIN(KANTARI_AVX512_FEATURES)
 namespace avx512 {
 constexpr bool VectorMoves = true, WideVectors = true;
 #include "bit_search.inc"
 }  // namespace avx512
-KANTARI_AVX512_REGION_END
+KANTARI_TARGET_REGION_END
 #endif

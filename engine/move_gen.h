@@ -132,27 +132,19 @@ inline const bool WideVectorsSupported = [] {
 #define KANTARI_AVX512_FEATURES "avx512f,avx512bw,avx512cd,avx512vl,bmi,bmi2,lzcnt,popcnt"
 #define KANTARI_AVX512 __attribute__((target(KANTARI_AVX512_FEATURES)))
 
-// Every function defined between these two may use AVX-512.
+// Every function defined between BEGIN and END may use the instructions
+// named (for templates: those instantiated there too).
+#define KANTARI_AVX2_FEATURES "avx2,bmi,bmi2,lzcnt,popcnt"
 #if defined(__clang__)
-#define KANTARI_AVX512_REGION_BEGIN                                                                       \
-  _Pragma("clang attribute push(__attribute__((target(\"avx512f,avx512bw,avx512cd,avx512vl,bmi,bmi2,lzcnt,popcnt\"))), apply_to = function)")
-#define KANTARI_AVX512_REGION_END _Pragma("clang attribute pop")
+#define KANTARI_TARGET_REGION_BEGIN(features) \
+  _Pragma(KANTARI_PRAGMA_TEXT(clang attribute push(__attribute__((target(features))), apply_to = function)))
+#define KANTARI_TARGET_REGION_END _Pragma("clang attribute pop")
 #else
-#define KANTARI_AVX512_REGION_BEGIN \
-  _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,bmi,bmi2,lzcnt,popcnt\")")
-#define KANTARI_AVX512_REGION_END _Pragma("GCC pop_options")
+#define KANTARI_TARGET_REGION_BEGIN(features) \
+  _Pragma("GCC push_options") _Pragma(KANTARI_PRAGMA_TEXT(GCC target(features)))
+#define KANTARI_TARGET_REGION_END _Pragma("GCC pop_options")
 #endif
-
-// Every function defined between these two may use AVX2 and the bit instructions that came with it.
-#if defined(__clang__)
-#define KANTARI_AVX2_REGION_BEGIN                                                                       \
-  _Pragma("clang attribute push(__attribute__((target(\"bmi,bmi2,lzcnt,popcnt\"))), apply_to = function)")
-#define KANTARI_AVX2_REGION_END _Pragma("clang attribute pop")
-#else
-#define KANTARI_AVX2_REGION_BEGIN \
-  _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,bmi,bmi2,lzcnt,popcnt\")")
-#define KANTARI_AVX2_REGION_END _Pragma("GCC pop_options")
-#endif
+#define KANTARI_PRAGMA_TEXT(text) #text
 
 // 8x8, the eight rays of one cell in the lanes of a register (Rays' order):
 // where each line from the cell ends, as Flips finds it.
@@ -162,7 +154,7 @@ struct LineEnds8 {
   __m512i first;  // that cell as a bit, or 0
 };
 
-KANTARI_AVX512 inline LineEnds8 LineEndsOf(const Rays<Layout8>& rays, int bit, __m512i opp) {
+KANTARI_AVX512 [[gnu::always_inline]] inline LineEnds8 LineEndsOf(const Rays<Layout8>& rays, int bit, __m512i opp) {
   LineEnds8 e;
   e.ray = _mm512_load_si512(rays.toward[bit]);
   __m512i stops = _mm512_andnot_si512(opp, e.ray);
@@ -176,7 +168,7 @@ KANTARI_AVX512 inline LineEnds8 LineEndsOf(const Rays<Layout8>& rays, int bit, _
 }
 
 // The sum of the line gains of the lanes in closed, from the cell's table row.
-KANTARI_AVX512 inline int LineGainSum8(const LineEnds8& e, __mmask8 closed, const std::int16_t* lineGain) {
+KANTARI_AVX512 [[gnu::always_inline]] inline int LineGainSum8(const LineEnds8& e, __mmask8 closed, const std::int16_t* lineGain) {
   __m512i low = _mm512_loadu_si512(lineGain), high = _mm512_loadu_si512(lineGain + 32);
   __m512i index = _mm512_castsi128_si512(_mm512_cvtepi64_epi16(e.end));
   __m128i gains = _mm512_castsi512_si128(_mm512_maskz_permutex2var_epi16(closed, low, index, high));
@@ -187,7 +179,7 @@ KANTARI_AVX512 inline int LineGainSum8(const LineEnds8& e, __mmask8 closed, cons
 }
 
 // Flips in vector registers, all eight rays at once and without a branch.
-KANTARI_AVX512 inline Turned<Layout8> FlipsWide(const Rays<Layout8>& rays, int bit, std::uint64_t own,
+KANTARI_AVX512 [[gnu::always_inline]] inline Turned<Layout8> FlipsWide(const Rays<Layout8>& rays, int bit, std::uint64_t own,
                                                 std::uint64_t opp, const std::int16_t* lineGain) {
   LineEnds8 e = LineEndsOf(rays, bit, _mm512_set1_epi64(static_cast<long long>(opp)));
   __mmask8 closed = _mm512_test_epi64_mask(e.first, _mm512_set1_epi64(static_cast<long long>(own)));
@@ -203,7 +195,7 @@ KANTARI_AVX512 inline Turned<Layout8> FlipsWide(const Rays<Layout8>& rays, int b
 
 // The best of score + weights[bit] + the line gains over the legal moves
 // in moves, and its bit in top (left as it is when none beats best).
-KANTARI_AVX512 inline int BestMoveValueWide(const Rays<Layout8>& rays, std::uint64_t moves, std::uint64_t own,
+KANTARI_AVX512 [[gnu::always_inline]] inline int BestMoveValueWide(const Rays<Layout8>& rays, std::uint64_t moves, std::uint64_t own,
                                             std::uint64_t opp, const std::int16_t* weights,
                                             const std::int16_t (*lineGain)[64], int score, int best, int& top) {
   __m512i o = _mm512_set1_epi64(static_cast<long long>(own)), x = _mm512_set1_epi64(static_cast<long long>(opp));
