@@ -5,6 +5,7 @@
 #include "bitboard.h"
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define KANTARI_VECTOR_MOVES 1
 #endif
@@ -112,12 +113,16 @@ KANTARI_AVX2 inline MoveSet<Layout10> LegalMovesByRayVector(Bits128 own, Bits128
   return m;
 }
 
-
 // Whether this processor has AVX2 with BMI1/2, LZCNT and POPCNT; asked once.
+// LZCNT is read from the extended feature bits (not every compiler's
+// feature test knows its name).
 inline const bool ModernScalarSupported = [] {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-         __builtin_cpu_supports("lzcnt") && __builtin_cpu_supports("popcnt");
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  constexpr unsigned LzcntBit = 1u << 5;
+  bool lzcnt = __get_cpuid(0x80000001u, &a, &b, &c, &d) && (c & LzcntBit) != 0;
+  return lzcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 }();
 
 // Whether this processor runs the wide vector forms (AVX-512 with its
@@ -154,7 +159,7 @@ struct LineEnds8 {
   __m512i first;  // that cell as a bit, or 0
 };
 
-KANTARI_AVX512 [[gnu::always_inline]] inline LineEnds8 LineEndsOf(const Rays<Layout8>& rays, int bit, __m512i opp) {
+[[gnu::always_inline]] KANTARI_AVX512 inline LineEnds8 LineEndsOf(const Rays<Layout8>& rays, int bit, __m512i opp) {
   LineEnds8 e;
   e.ray = _mm512_load_si512(rays.toward[bit]);
   __m512i stops = _mm512_andnot_si512(opp, e.ray);
@@ -168,7 +173,7 @@ KANTARI_AVX512 [[gnu::always_inline]] inline LineEnds8 LineEndsOf(const Rays<Lay
 }
 
 // The sum of the line gains of the lanes in closed, from the cell's table row.
-KANTARI_AVX512 [[gnu::always_inline]] inline int LineGainSum8(const LineEnds8& e, __mmask8 closed, const std::int16_t* lineGain) {
+[[gnu::always_inline]] KANTARI_AVX512 inline int LineGainSum8(const LineEnds8& e, __mmask8 closed, const std::int16_t* lineGain) {
   __m512i low = _mm512_loadu_si512(lineGain), high = _mm512_loadu_si512(lineGain + 32);
   __m512i index = _mm512_castsi128_si512(_mm512_cvtepi64_epi16(e.end));
   __m128i gains = _mm512_castsi512_si128(_mm512_maskz_permutex2var_epi16(closed, low, index, high));
@@ -179,7 +184,7 @@ KANTARI_AVX512 [[gnu::always_inline]] inline int LineGainSum8(const LineEnds8& e
 }
 
 // Flips in vector registers, all eight rays at once and without a branch.
-KANTARI_AVX512 [[gnu::always_inline]] inline Turned<Layout8> FlipsWide(const Rays<Layout8>& rays, int bit, std::uint64_t own,
+[[gnu::always_inline]] KANTARI_AVX512 inline Turned<Layout8> FlipsWide(const Rays<Layout8>& rays, int bit, std::uint64_t own,
                                                 std::uint64_t opp, const std::int16_t* lineGain) {
   LineEnds8 e = LineEndsOf(rays, bit, _mm512_set1_epi64(static_cast<long long>(opp)));
   __mmask8 closed = _mm512_test_epi64_mask(e.first, _mm512_set1_epi64(static_cast<long long>(own)));
@@ -195,7 +200,7 @@ KANTARI_AVX512 [[gnu::always_inline]] inline Turned<Layout8> FlipsWide(const Ray
 
 // The best of score + weights[bit] + the line gains over the legal moves
 // in moves, and its bit in top (left as it is when none beats best).
-KANTARI_AVX512 [[gnu::always_inline]] inline int BestMoveValueWide(const Rays<Layout8>& rays, std::uint64_t moves, std::uint64_t own,
+[[gnu::always_inline]] KANTARI_AVX512 inline int BestMoveValueWide(const Rays<Layout8>& rays, std::uint64_t moves, std::uint64_t own,
                                             std::uint64_t opp, const std::int16_t* weights,
                                             const std::int16_t (*lineGain)[64], int score, int best, int& top) {
   __m512i o = _mm512_set1_epi64(static_cast<long long>(own)), x = _mm512_set1_epi64(static_cast<long long>(opp));
