@@ -9,9 +9,11 @@
 
 namespace {
 
-// Table sizes: 2^17 entries of 24 bytes (3 MiB) for 8x8, 2^18 of 48 bytes
-// (12 MiB) for 10x10; larger tables save few nodes and miss the caches more.
-constexpr int SlotBits8 = 17;
+// Table sizes: 2^15 entries of 32 bytes (1 MiB) for 8x8, 2^18 of 48 bytes
+// (12 MiB) for 10x10. A larger table saves few nodes and misses the caches
+// more: at level 9 on 8x8, 2^17 entries saved 1.3% of the nodes and cost 8%
+// more time than 2^15.
+constexpr int SlotBits8 = 15;
 constexpr int SlotBits10 = 18;
 
 // One search at a time per board size.
