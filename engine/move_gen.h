@@ -198,11 +198,27 @@ struct LineEnds8 {
   return t;
 }
 
+// Whether own may move on the empty cell bit, and if so the gain of the
+// lines it turns (as Flips), without gathering the turned discs.
+[[gnu::always_inline]] KANTARI_AVX512 inline bool LineGainWide(const Rays<Layout8>& rays, int bit, std::uint64_t own,
+                                                              std::uint64_t opp, const std::int16_t* lineGain,
+                                                              int& gain) {
+  LineEnds8 e = LineEndsOf(rays, bit, _mm512_set1_epi64(static_cast<long long>(opp)));
+  __mmask8 closed = _mm512_test_epi64_mask(e.first, _mm512_set1_epi64(static_cast<long long>(own)));
+  // A closed line turns discs when the ray's first cell, beside the move, is opp's.
+  auto besideOpp = static_cast<long long>(rays.around[bit] & opp);
+  __mmask8 turning = _mm512_mask_test_epi64_mask(closed, e.ray, _mm512_set1_epi64(besideOpp));
+  gain = LineGainSum8(e, closed, lineGain);
+  return turning != 0;
+}
+
 // The best of score + weights[bit] + the line gains over the legal moves
 // in moves, and its bit in top (left as it is when none beats best).
-[[gnu::always_inline]] KANTARI_AVX512 inline int BestMoveValueWide(const Rays<Layout8>& rays, std::uint64_t moves, std::uint64_t own,
-                                            std::uint64_t opp, const std::int16_t* weights,
-                                            const std::int16_t (*lineGain)[64], int score, int best, int& top) {
+[[gnu::always_inline]] KANTARI_AVX512 inline int BestMoveValueWide(const Rays<Layout8>& rays, std::uint64_t moves,
+                                                                   std::uint64_t own, std::uint64_t opp,
+                                                                   const std::int16_t* weights,
+                                                                   const std::int16_t (*lineGain)[64], int score,
+                                                                   int best, int& top) {
   __m512i o = _mm512_set1_epi64(static_cast<long long>(own)), x = _mm512_set1_epi64(static_cast<long long>(opp));
   for (; moves; moves &= moves - 1) {
     int bit = __builtin_ctzll(moves);
