@@ -212,6 +212,40 @@ struct LineEnds8 {
   return turning != 0;
 }
 
+// 8x8, the legal moves and the discs any of them may turn, the eight
+// directions in the lanes of one register. A lane rotates its words rather
+// than shifting them, so a bit leaving the top of the word enters at the
+// bottom; the discs a line in a lane's direction may pass leave out the
+// edges that direction runs into or out of, where such a bit lands, so the
+// rotation finds the lines a shift would. The moves are split by nothing:
+// byRay is left empty.
+[[gnu::always_inline]] KANTARI_AVX512 inline MoveSet<Layout8> LegalMovesWide(std::uint64_t own, std::uint64_t opp) {
+  using L = Layout8;
+  constexpr long long C = L::Column;
+  constexpr long long Rows = static_cast<long long>(L::Passable(1));
+  constexpr long long Columns = static_cast<long long>(~(0xFFULL | 0xFFULL << 56));
+  // Steps 1, C, C + 1, C - 1, then the same backwards, as rotations to the left.
+  const __m512i by = _mm512_set_epi64(64 - (C - 1), 64 - (C + 1), 64 - C, 63, C - 1, C + 1, C, 1);
+  const __m512i by2 = _mm512_set_epi64(128 - 2 * (C - 1), 128 - 2 * (C + 1), 128 - 2 * C, 62, 2 * (C - 1),
+                                       2 * (C + 1), 2 * C, 2);
+  const __m512i passable = _mm512_set_epi64(Rows & Columns, Rows & Columns, Columns, Rows, Rows & Columns,
+                                            Rows & Columns, Columns, Rows);
+  __m512i o = _mm512_set1_epi64(static_cast<long long>(own));
+  __m512i inner = _mm512_and_si512(_mm512_set1_epi64(static_cast<long long>(opp)), passable);
+  __m512i run = _mm512_and_si512(inner, _mm512_rolv_epi64(o, by));
+  run = _mm512_or_si512(run, _mm512_and_si512(inner, _mm512_rolv_epi64(run, by)));
+  __m512i pairs = _mm512_and_si512(inner, _mm512_rolv_epi64(inner, by));
+  run = _mm512_or_si512(run, _mm512_and_si512(pairs, _mm512_rolv_epi64(run, by2)));
+  run = _mm512_or_si512(run, _mm512_and_si512(pairs, _mm512_rolv_epi64(run, by2)));
+  __m512i empty = _mm512_set1_epi64(static_cast<long long>(~(own | opp)));
+  __m512i moves = _mm512_and_si512(empty, _mm512_rolv_epi64(run, by));
+  MoveSet<L> m;
+  m.all = static_cast<std::uint64_t>(_mm512_reduce_or_epi64(moves));
+  m.turnable = static_cast<std::uint64_t>(_mm512_reduce_or_epi64(run));
+  for (auto& ray : m.byRay) ray = 0;
+  return m;
+}
+
 // The best of score + weights[bit] + the line gains over the legal moves
 // in moves, and its bit in top (left as it is when none beats best).
 [[gnu::always_inline]] KANTARI_AVX512 inline int BestMoveValueWide(const Rays<Layout8>& rays, std::uint64_t moves,
