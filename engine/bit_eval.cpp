@@ -1,5 +1,7 @@
 #include "bit_eval.h"
 
+#include <stdexcept>
+
 namespace {
 
 // The weight of each cell beside an empty corner under the corner rule.
@@ -49,6 +51,17 @@ BitWeights<L>::BitWeights(const WeightTables& t) {
     }
   }
   FillLineGains(*this);
+  for (int state = 0; state < 16; ++state)
+    for (int bit = 0; bit < Cells; ++bit) {
+      if (BitAt<L>(bit) & corners) continue;
+      int weight = byState[state].weights[bit], biasedWeight = weight + PlaneBias;
+      if (biasedWeight < 0 || biasedWeight >= 1 << BiasedPlanes || weight >= 1 << PositivePlanes)
+        throw std::logic_error("a weight does not fit the bit planes");
+      for (int k = 0; k < BiasedPlanes; ++k)
+        if (biasedWeight & (1 << k)) biased[state][k] |= BitAt<L>(bit);
+      for (int k = 0; k < PositivePlanes; ++k)
+        if (weight > 0 && (weight & (1 << k))) positive[state][k] |= BitAt<L>(bit);
+    }
   for (int bit = 0; bit < Cells; ++bit) cornerOf[bit] = -1;
   for (int k = 0; k < 4; ++k) cornerOf[BitOfIndex<L>(t.corners[k])] = static_cast<std::int8_t>(k);
   for (int state = 0; state < 16; ++state)

@@ -26,6 +26,13 @@ struct BitWeights {
     std::int16_t lineGain[Cells][Cells];
   };
   State byState[16]{};
+  // The weights as bit planes, for bounds on sums and maxima of weights
+  // over sets of cells: bit k of a cell's weight plus BiasedBias is set in
+  // biased[state][k]; bit k of its weight where positive (0 elsewhere) in
+  // positive[state][k]. Corners are left out of both: they are never turned.
+  static constexpr int BiasedPlanes = 6, PositivePlanes = 4, PlaneBias = 24;
+  Bits biased[16][BiasedPlanes]{};
+  Bits positive[16][PositivePlanes]{};
   // Taking a corner in a state: the cells whose weight changes, and by how
   // much (the new weight minus the old), by state and corner.
   struct Change {
