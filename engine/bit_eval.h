@@ -87,6 +87,36 @@ inline int BitWeights<L>::AfterCorner(int state, int bit, Bits mover, Bits rest,
   return score + WeightSum<L>(c.delta, rest & c.cells) - WeightSum<L>(c.delta, mover & c.cells);
 }
 
+// Bits set in a word; the processor's count where the caller is built for it.
+inline int CountBits(std::uint64_t b) { return __builtin_popcountll(b); }
+inline int CountBits(Bits128 b) {
+  return __builtin_popcountll(static_cast<std::uint64_t>(b)) + __builtin_popcountll(static_cast<std::uint64_t>(b >> 64));
+}
+
+// The greatest weight under state's table of the cells, at least one and
+// none a corner: the highest plane that holds one of them, then the highest
+// below it that holds one of those, and so on.
+template <class L>
+inline int MostWeight(const BitWeights<L>& w, int state, typename L::Bits cells) {
+  const typename L::Bits* planes = w.biased[state];
+  int most = 0;
+  for (int k = BitWeights<L>::BiasedPlanes - 1; k >= 0; --k) {
+    typename L::Bits high = cells & planes[k];
+    bool any = high != 0;
+    cells = any ? high : cells;
+    most |= int{any} << k;
+  }
+  return most - BitWeights<L>::PlaneBias;
+}
+
+// The sum of the positive weights under state's table of the cells, none a corner.
+template <class L>
+inline int PositiveWeightSum(const BitWeights<L>& w, int state, typename L::Bits cells) {
+  int sum = 0;
+  for (int k = 0; k < BitWeights<L>::PositivePlanes; ++k) sum += CountBits(cells & w.positive[state][k]) << k;
+  return sum;
+}
+
 // Positional score for the side owning a against the side owning b.
 template <class L>
 inline int EvaluateBits(const BitWeights<L>& w, typename L::Bits a, typename L::Bits b) {
