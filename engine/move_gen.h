@@ -6,7 +6,17 @@
 
 #if defined(__x86_64__)
 #include <cpuid.h>
+// GCC before 13 takes the undefined vectors of its AVX-512 header, once
+// inlined, for uninitialised values and warns of them at the header's lines.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
 #define KANTARI_VECTOR_MOVES 1
 #endif
 
@@ -263,6 +273,122 @@ struct LineEnds8 {
       top = bit;
     }
   }
+  return best;
+}
+
+// 10x10, the eight rays of one cell in two registers (rays 0-3, then 4-7),
+// one ray to a 128-bit lane (its low half, then its high half): where each
+// line from the cell ends, as Flips finds it.
+struct LineEnds10 {
+  __m512i ray[2];    // the rays' cells
+  __m512i first[2];  // the first cell that is not opp's as a bit, in the half that holds it; 0 elsewhere
+  __m512i end[2];    // in the half holding first, its bit number (0 to 127); anything elsewhere
+};
+
+// A wide word in every 128-bit lane.
+KANTARI_AVX512 inline __m512i WideWordEverywhere(Bits128 b) {
+  return _mm512_broadcast_i32x4(_mm_set_epi64x(static_cast<long long>(static_cast<std::uint64_t>(b >> 64)),
+                                               static_cast<long long>(static_cast<std::uint64_t>(b))));
+}
+
+KANTARI_AVX512 inline LineEnds10 LineEndsOf(const Rays<Layout10>& rays, int bit, __m512i opp) {
+  // The bit number of a half's top bit, less its leading zeros.
+  const __m512i top = _mm512_set_epi64(127, 63, 127, 63, 127, 63, 127, 63);
+  LineEnds10 e;
+  e.ray[0] = _mm512_load_si512(rays.toward[bit]);
+  e.ray[1] = _mm512_load_si512(rays.toward[bit] + 4);
+  __m512i stops = _mm512_andnot_si512(opp, e.ray[0]);
+  // The first four rays run to higher bits: their first stop is the lowest,
+  // in the high half only when the low half has none.
+  __mmask8 none = _mm512_testn_epi64_mask(stops, stops);
+  __m512i lowest = _mm512_and_si512(stops, _mm512_sub_epi64(_mm512_setzero_si512(), stops));
+  e.first[0] = _mm512_maskz_mov_epi64(0x55 | ((none << 1) & 0xAA), lowest);
+  e.end[0] = _mm512_sub_epi64(top, _mm512_lzcnt_epi64(e.first[0]));
+  // The last four run to lower bits: the highest, in the low half only when
+  // the high half has none.
+  stops = _mm512_andnot_si512(opp, e.ray[1]);
+  none = _mm512_testn_epi64_mask(stops, stops);
+  __m512i zeros = _mm512_lzcnt_epi64(stops);
+  // A shift by 64 (no stop in the half) leaves no bit.
+  __m512i highest = _mm512_sllv_epi64(_mm512_set1_epi64(1), _mm512_sub_epi64(_mm512_set1_epi64(63), zeros));
+  e.first[1] = _mm512_maskz_mov_epi64(0xAA | ((none >> 1) & 0x55), highest);
+  e.end[1] = _mm512_sub_epi64(top, zeros);
+  return e;
+}
+
+// Halves of a register whose lane holds a set half: both halves of that lane.
+KANTARI_AVX512 inline __mmask8 WholeLanes(__mmask8 halves) {
+  return static_cast<__mmask8>(halves | ((halves << 1) & 0xAA) | ((halves >> 1) & 0x55));
+}
+
+// The sum of the line gains of the rays closed (bit d: ray d's lane holds
+// first in the half where closed has its bit), from the cell's table row of
+// 110 entries; nothing past the row is read.
+KANTARI_AVX512 inline int LineGainSum10(const LineEnds10& e, __mmask16 closed, const std::int16_t* lineGain) {
+  __m512i index = _mm512_zextsi256_si512(
+      _mm256_set_m128i(_mm512_cvtepi64_epi16(e.end[1]), _mm512_cvtepi64_epi16(e.end[0])));
+  __m512i rows0 = _mm512_loadu_si512(lineGain), rows1 = _mm512_loadu_si512(lineGain + 32);
+  __m512i rows2 = _mm512_loadu_si512(lineGain + 64);
+  __m512i rows3 = _mm512_maskz_loadu_epi16((__mmask32{1} << (Rays<Layout10>::Cells - 96)) - 1, lineGain + 96);
+  __m512i low = _mm512_maskz_permutex2var_epi16(closed, rows0, index, rows1);
+  __m512i high = _mm512_maskz_permutex2var_epi16(closed, rows2, index, rows3);
+  __mmask32 upper = _mm512_test_epi16_mask(index, _mm512_set1_epi16(64));
+  __m256i gains = _mm512_castsi512_si256(_mm512_mask_blend_epi16(upper, low, high));
+  __m256i pairs = _mm256_madd_epi16(gains, _mm256_set1_epi16(1));
+  __m128i quads = _mm_add_epi32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+  quads = _mm_add_epi32(quads, _mm_shuffle_epi32(quads, 0x4E));
+  quads = _mm_add_epi32(quads, _mm_shuffle_epi32(quads, 0xB1));
+  return _mm_cvtsi128_si32(quads);
+}
+
+// Flips in vector registers, all eight rays at once and without a branch.
+KANTARI_AVX512 inline Turned<Layout10> FlipsWide(const Rays<Layout10>& rays, int bit, Bits128 own, Bits128 opp,
+                                                 const std::int16_t* lineGain) {
+  LineEnds10 e = LineEndsOf(rays, bit, WideWordEverywhere(opp));
+  __m512i o = WideWordEverywhere(own);
+  __mmask8 closedUp = _mm512_test_epi64_mask(e.first[0], o), closedDown = _mm512_test_epi64_mask(e.first[1], o);
+  const __m512i ones = _mm512_set1_epi64(-1);
+  // Toward higher bits the line is below first: first - 1 over the lane,
+  // whose high half is 0 when first is in the low one.
+  __mmask8 lowEmpty = _mm512_testn_epi64_mask(e.first[0], e.first[0]);
+  __m512i below = _mm512_add_epi64(e.first[0], ones);
+  __m512i up = _mm512_maskz_and_epi64(WholeLanes(closedUp) & (0x55 | ((lowEmpty << 1) & 0xAA)), e.ray[0], below);
+  // Toward lower bits it is above first: -2 * first over the lane, whose
+  // high half is all ones when first is in the low one.
+  __mmask8 highEmpty = _mm512_testn_epi64_mask(e.first[1], e.first[1]) & 0xAA;
+  __m512i above = _mm512_sub_epi64(_mm512_setzero_si512(), _mm512_slli_epi64(e.first[1], 1));
+  __m512i down = _mm512_maskz_and_epi64(WholeLanes(closedDown), e.ray[1], _mm512_mask_mov_epi64(above, highEmpty, ones));
+  __m512i line = _mm512_or_si512(up, down);
+  __m256i half = _mm256_or_si256(_mm512_castsi512_si256(line), _mm512_extracti64x4_epi64(line, 1));
+  __m128i word = _mm_or_si128(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
+  Turned<Layout10> t;
+  t.discs = (Bits128{static_cast<std::uint64_t>(_mm_extract_epi64(word, 1))} << 64) |
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(word));
+  if (lineGain) t.gain = LineGainSum10(e, static_cast<__mmask16>(closedUp | closedDown << 8), lineGain);
+  return t;
+}
+
+// The best of score + weights[bit] + the line gains over the legal moves
+// in moves, and its bit in top (left as it is when none beats best).
+KANTARI_AVX512 inline int BestMoveValueWide(const Rays<Layout10>& rays, Bits128 moves, Bits128 own, Bits128 opp,
+                                            const std::int16_t* weights,
+                                            const std::int16_t (*lineGain)[Rays<Layout10>::Cells], int score,
+                                            int best, int& top) {
+  __m512i o = WideWordEverywhere(own), x = WideWordEverywhere(opp);
+  // Walked half by half here rather than by ForEachBit: a lambda would not
+  // take this function's instruction sets.
+  for (int half = 0; half < 2; ++half)
+    for (auto rest = static_cast<std::uint64_t>(moves >> (64 * half)); rest; rest &= rest - 1) {
+      int bit = 64 * half + __builtin_ctzll(rest);
+      LineEnds10 e = LineEndsOf(rays, bit, x);
+      __mmask16 closed = static_cast<__mmask16>(_mm512_test_epi64_mask(e.first[0], o) |
+                                                _mm512_test_epi64_mask(e.first[1], o) << 8);
+      int value = score + weights[bit] + LineGainSum10(e, closed, lineGain[bit]);
+      if (value > best) {
+        best = value;
+        top = bit;
+      }
+    }
   return best;
 }
 #endif

@@ -184,6 +184,41 @@ INSTANTIATE_TEST_SUITE_P(Levels, SameAsLiteralOnSparseBoards,
                                   std::to_string(info.param.level);
                          });
 
+// Every build of the search this processor runs gives the same move and
+// value as the build for any processor, at each level from 1 to 5; the
+// fastest build is picked again afterwards, whatever happened.
+class SameInEveryBuild : public ::testing::TestWithParam<int> {
+ protected:
+  void TearDown() override { SetFastSearchBuild(SearchBuild::Best); }
+};
+
+TEST_P(SameInEveryBuild, SameMoveAndValue) {
+  const int size = GetParam();
+  const std::vector<SearchBuild> others = {SearchBuild::Avx2, SearchBuild::Avx512};
+  int runnable = 0;
+  for (SearchBuild build : others) runnable += SetFastSearchBuild(build) ? 1 : 0;
+  if (runnable == 0) GTEST_SKIP() << "this processor runs only the build for any processor";
+  std::vector<Sample> all = RandomGamePositions(size, 300 + size, 2);
+  for (int level = 1; level <= 5; ++level)
+    for (std::size_t i = 0; i < all.size(); i += 9) {
+      ASSERT_TRUE(SetFastSearchBuild(SearchBuild::Generic));
+      Answer generic = SearchWith(all[i], size, level, true);
+      for (SearchBuild build : others) {
+        if (!SetFastSearchBuild(build)) continue;
+        Answer answer = SearchWith(all[i], size, level, true);
+        ASSERT_EQ(answer.move, generic.move) << "position " << i << " level " << level << " build "
+                                             << static_cast<int>(build);
+        ASSERT_EQ(answer.value, generic.value) << "position " << i << " level " << level << " build "
+                                               << static_cast<int>(build);
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SameInEveryBuild, ::testing::Values(8, 10),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Size" + std::to_string(info.param);
+                         });
+
 // Two forms of the moves by ray agree on every word.
 template <class L>
 void ExpectSameMoveSets(const MoveSet<L>& a, const MoveSet<L>& b) {
@@ -250,6 +285,63 @@ void ExpectVectorMovesAsScalar() {
 }
 TEST(BitboardRules, VectorMovesMatchScalarOn8x8) { ExpectVectorMovesAsScalar<Layout8>(); }
 TEST(BitboardRules, VectorMovesMatchScalarOn10x10) { ExpectVectorMovesAsScalar<Layout10>(); }
+
+// The AVX-512 flips and move values against Flips, on this processor if it
+// has AVX-512: every bit of the word (moves or not, cells or not), with the
+// position's gain row and without one, for both sides of each position.
+// The wide forms behind calls of their own, which alone take AVX-512.
+template <class L>
+KANTARI_AVX512 Turned<L> WideFlips(const Rays<L>& rays, int bit, typename L::Bits own, typename L::Bits opp,
+                                   const std::int16_t* row) {
+  return FlipsWide(rays, bit, own, opp, row);
+}
+template <class L>
+KANTARI_AVX512 int WideBestMoveValue(const Rays<L>& rays, typename L::Bits own, typename L::Bits opp,
+                                     const typename BitWeights<L>::State& tables, int score, int best, int& top) {
+  return BestMoveValueWide(rays, LegalMoves<L>(own, opp), own, opp, tables.weights, tables.lineGain, score, best,
+                           top);
+}
+
+template <class L>
+void ExpectWideFlipsAsScalar(const BitWeights<L>& weights) {
+  if (!WideVectorsSupported) GTEST_SKIP() << "no AVX-512 on this processor";
+  static const Rays<L> rays;
+  int turning = 0;
+  for (const Sample& s : RandomGamePositions(L::Size, 93, 6))
+    for (int side : {s.side, 5 - s.side}) {
+      auto own = DiscsOf<L>(s.board, side), opp = DiscsOf<L>(s.board, 5 - side);
+      const auto& tables = weights.byState[weights.StateOf(own | opp)];
+      for (int bit = 0; bit < Rays<L>::Cells; ++bit)
+        for (const std::int16_t* row : {tables.lineGain[bit], static_cast<const std::int16_t*>(nullptr)}) {
+          Turned<L> wide = WideFlips<L>(rays, bit, own, opp, row), scalar = Flips<L>(rays, bit, own, opp, row);
+          ASSERT_TRUE(wide.discs == scalar.discs) << "bit " << bit << (row ? "" : " without gains");
+          ASSERT_EQ(wide.gain, scalar.gain) << "bit " << bit << (row ? "" : " without gains");
+          if (scalar.discs != 0) ++turning;
+        }
+      // The best move value from the scalar flips; a move must beat best strictly.
+      int score = WeightSum<L>(tables.weights, own) - WeightSum<L>(tables.weights, opp);
+      // Below any value a move can have.
+      constexpr int Lowest = -1000000;
+      int best = Lowest, top = -1;
+      ForEachBit(LegalMoves<L>(own, opp), [&](int bit) {
+        int value = score + tables.weights[bit] + Flips<L>(rays, bit, own, opp, tables.lineGain[bit]).gain;
+        if (value > best) {
+          best = value;
+          top = bit;
+        }
+        return false;
+      });
+      int wideTop = -1;
+      ASSERT_EQ(WideBestMoveValue<L>(rays, own, opp, tables, score, Lowest, wideTop), best);
+      ASSERT_EQ(wideTop, top);
+      int untouched = -1;
+      ASSERT_EQ(WideBestMoveValue<L>(rays, own, opp, tables, score, best, untouched), best);
+      ASSERT_EQ(untouched, -1);
+    }
+  EXPECT_GT(turning, 0);
+}
+TEST(BitboardRules, WideFlipsMatchScalarOn8x8) { ExpectWideFlipsAsScalar<Layout8>(BitWeights8()); }
+TEST(BitboardRules, WideFlipsMatchScalarOn10x10) { ExpectWideFlipsAsScalar<Layout10>(BitWeights10()); }
 #endif
 
 TEST(BitboardRules, MatchMailboxOn8x8) { ExpectSameRulesAndScores<Layout8>(BitWeights8(), Evaluate8, FinalScore8); }
