@@ -283,12 +283,22 @@ struct LineEnds10 {
   __m512i ray[2];    // the rays' cells
   __m512i first[2];  // the first cell that is not opp's as a bit, in the half that holds it; 0 elsewhere
   __m512i end[2];    // in the half holding first, its bit number (0 to 127); anything elsewhere
+  __mmask8 lowFirst;   // rays 0-3: every low half, and the high halves whose low half has no stop
+  __mmask8 highEmpty;  // rays 4-7: the high halves without a stop
 };
 
 // A wide word in every 128-bit lane.
 KANTARI_AVX512 inline __m512i WideWordEverywhere(Bits128 b) {
   return _mm512_broadcast_i32x4(_mm_set_epi64x(static_cast<long long>(static_cast<std::uint64_t>(b >> 64)),
                                                static_cast<long long>(static_cast<std::uint64_t>(b))));
+}
+
+// The halves of the 128-bit lanes: dwords 0-1 (Low) or 2-3 (High) of each lane.
+constexpr __mmask16 LowHalves = 0x3333, HighHalves = 0xCCCC;
+
+// Each half sees the other half of its lane where mask has its dwords, 0 elsewhere.
+KANTARI_AVX512 inline __m512i OtherHalf(__mmask16 mask, __m512i x) {
+  return _mm512_maskz_shuffle_epi32(mask, x, _MM_PERM_BADC);
 }
 
 KANTARI_AVX512 inline LineEnds10 LineEndsOf(const Rays<Layout10>& rays, int bit, __m512i opp) {
@@ -300,25 +310,35 @@ KANTARI_AVX512 inline LineEnds10 LineEndsOf(const Rays<Layout10>& rays, int bit,
   __m512i stops = _mm512_andnot_si512(opp, e.ray[0]);
   // The first four rays run to higher bits: their first stop is the lowest,
   // in the high half only when the low half has none.
-  __mmask8 none = _mm512_testn_epi64_mask(stops, stops);
+  __m512i below = OtherHalf(HighHalves, stops);
+  e.lowFirst = _mm512_testn_epi64_mask(below, below);
   __m512i lowest = _mm512_and_si512(stops, _mm512_sub_epi64(_mm512_setzero_si512(), stops));
-  e.first[0] = _mm512_maskz_mov_epi64(0x55 | ((none << 1) & 0xAA), lowest);
+  e.first[0] = _mm512_maskz_mov_epi64(e.lowFirst, lowest);
   e.end[0] = _mm512_sub_epi64(top, _mm512_lzcnt_epi64(e.first[0]));
   // The last four run to lower bits: the highest, in the low half only when
   // the high half has none.
   stops = _mm512_andnot_si512(opp, e.ray[1]);
-  none = _mm512_testn_epi64_mask(stops, stops);
+  __m512i above = OtherHalf(LowHalves, stops);
+  __mmask8 highFirst = _mm512_testn_epi64_mask(above, above);
+  e.highEmpty = _mm512_mask_testn_epi64_mask(0xAA, stops, stops);
   __m512i zeros = _mm512_lzcnt_epi64(stops);
   // A shift by 64 (no stop in the half) leaves no bit.
   __m512i highest = _mm512_sllv_epi64(_mm512_set1_epi64(1), _mm512_sub_epi64(_mm512_set1_epi64(63), zeros));
-  e.first[1] = _mm512_maskz_mov_epi64(0xAA | ((none >> 1) & 0x55), highest);
+  e.first[1] = _mm512_maskz_mov_epi64(highFirst, highest);
   e.end[1] = _mm512_sub_epi64(top, zeros);
   return e;
 }
 
-// Halves of a register whose lane holds a set half: both halves of that lane.
-KANTARI_AVX512 inline __mmask8 WholeLanes(__mmask8 halves) {
-  return static_cast<__mmask8>(halves | ((halves << 1) & 0xAA) | ((halves >> 1) & 0x55));
+// The halves of the lanes where first is own's: both halves of such a lane.
+KANTARI_AVX512 inline __mmask8 ClosedLanes(__m512i first, __m512i own) {
+  __m512i closed = _mm512_and_si512(first, own);
+  closed = _mm512_or_si512(closed, _mm512_shuffle_epi32(closed, _MM_PERM_BADC));
+  return _mm512_test_epi64_mask(closed, closed);
+}
+
+// The halves holding a first that is own's, rays 0-3 in the low byte.
+KANTARI_AVX512 inline __mmask16 ClosedHalves(const LineEnds10& e, __m512i own) {
+  return _mm512_kunpackb(_mm512_test_epi64_mask(e.first[1], own), _mm512_test_epi64_mask(e.first[0], own));
 }
 
 // The sum of the line gains of the rays closed (bit d: ray d's lane holds
@@ -346,25 +366,23 @@ KANTARI_AVX512 inline Turned<Layout10> FlipsWide(const Rays<Layout10>& rays, int
                                                  const std::int16_t* lineGain) {
   LineEnds10 e = LineEndsOf(rays, bit, WideWordEverywhere(opp));
   __m512i o = WideWordEverywhere(own);
-  __mmask8 closedUp = _mm512_test_epi64_mask(e.first[0], o), closedDown = _mm512_test_epi64_mask(e.first[1], o);
   const __m512i ones = _mm512_set1_epi64(-1);
   // Toward higher bits the line is below first: first - 1 over the lane,
   // whose high half is 0 when first is in the low one.
-  __mmask8 lowEmpty = _mm512_testn_epi64_mask(e.first[0], e.first[0]);
-  __m512i below = _mm512_add_epi64(e.first[0], ones);
-  __m512i up = _mm512_maskz_and_epi64(WholeLanes(closedUp) & (0x55 | ((lowEmpty << 1) & 0xAA)), e.ray[0], below);
+  __m512i below = _mm512_maskz_add_epi64(e.lowFirst, e.first[0], ones);
+  __m512i up = _mm512_maskz_and_epi64(ClosedLanes(e.first[0], o), e.ray[0], below);
   // Toward lower bits it is above first: -2 * first over the lane, whose
   // high half is all ones when first is in the low one.
-  __mmask8 highEmpty = _mm512_testn_epi64_mask(e.first[1], e.first[1]) & 0xAA;
   __m512i above = _mm512_sub_epi64(_mm512_setzero_si512(), _mm512_slli_epi64(e.first[1], 1));
-  __m512i down = _mm512_maskz_and_epi64(WholeLanes(closedDown), e.ray[1], _mm512_mask_mov_epi64(above, highEmpty, ones));
+  above = _mm512_mask_mov_epi64(above, e.highEmpty, ones);
+  __m512i down = _mm512_maskz_and_epi64(ClosedLanes(e.first[1], o), e.ray[1], above);
   __m512i line = _mm512_or_si512(up, down);
   __m256i half = _mm256_or_si256(_mm512_castsi512_si256(line), _mm512_extracti64x4_epi64(line, 1));
   __m128i word = _mm_or_si128(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
   Turned<Layout10> t;
   t.discs = (Bits128{static_cast<std::uint64_t>(_mm_extract_epi64(word, 1))} << 64) |
             static_cast<std::uint64_t>(_mm_cvtsi128_si64(word));
-  if (lineGain) t.gain = LineGainSum10(e, static_cast<__mmask16>(closedUp | closedDown << 8), lineGain);
+  if (lineGain) t.gain = LineGainSum10(e, ClosedHalves(e, o), lineGain);
   return t;
 }
 
@@ -381,9 +399,7 @@ KANTARI_AVX512 inline int BestMoveValueWide(const Rays<Layout10>& rays, Bits128 
     for (auto rest = static_cast<std::uint64_t>(moves >> (64 * half)); rest; rest &= rest - 1) {
       int bit = 64 * half + __builtin_ctzll(rest);
       LineEnds10 e = LineEndsOf(rays, bit, x);
-      __mmask16 closed = static_cast<__mmask16>(_mm512_test_epi64_mask(e.first[0], o) |
-                                                _mm512_test_epi64_mask(e.first[1], o) << 8);
-      int value = score + weights[bit] + LineGainSum10(e, closed, lineGain[bit]);
+      int value = score + weights[bit] + LineGainSum10(e, ClosedHalves(e, o), lineGain[bit]);
       if (value > best) {
         best = value;
         top = bit;
