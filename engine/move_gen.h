@@ -288,7 +288,7 @@ struct LineEnds10 {
 };
 
 // A wide word in every 128-bit lane.
-KANTARI_AVX512 inline __m512i WideWordEverywhere(Bits128 b) {
+[[gnu::always_inline]] KANTARI_AVX512 inline __m512i WideWordEverywhere(Bits128 b) {
   return _mm512_broadcast_i32x4(_mm_set_epi64x(static_cast<long long>(static_cast<std::uint64_t>(b >> 64)),
                                                static_cast<long long>(static_cast<std::uint64_t>(b))));
 }
@@ -297,11 +297,11 @@ KANTARI_AVX512 inline __m512i WideWordEverywhere(Bits128 b) {
 constexpr __mmask16 LowHalves = 0x3333, HighHalves = 0xCCCC;
 
 // Each half sees the other half of its lane where mask has its dwords, 0 elsewhere.
-KANTARI_AVX512 inline __m512i OtherHalf(__mmask16 mask, __m512i x) {
+[[gnu::always_inline]] KANTARI_AVX512 inline __m512i OtherHalf(__mmask16 mask, __m512i x) {
   return _mm512_maskz_shuffle_epi32(mask, x, _MM_PERM_BADC);
 }
 
-KANTARI_AVX512 inline LineEnds10 LineEndsOf(const Rays<Layout10>& rays, int bit, __m512i opp) {
+[[gnu::always_inline]] KANTARI_AVX512 inline LineEnds10 LineEndsOf(const Rays<Layout10>& rays, int bit, __m512i opp) {
   // The bit number of a half's top bit, less its leading zeros.
   const __m512i top = _mm512_set_epi64(127, 63, 127, 63, 127, 63, 127, 63);
   LineEnds10 e;
@@ -330,21 +330,22 @@ KANTARI_AVX512 inline LineEnds10 LineEndsOf(const Rays<Layout10>& rays, int bit,
 }
 
 // The halves of the lanes where first is own's: both halves of such a lane.
-KANTARI_AVX512 inline __mmask8 ClosedLanes(__m512i first, __m512i own) {
+[[gnu::always_inline]] KANTARI_AVX512 inline __mmask8 ClosedLanes(__m512i first, __m512i own) {
   __m512i closed = _mm512_and_si512(first, own);
   closed = _mm512_or_si512(closed, _mm512_shuffle_epi32(closed, _MM_PERM_BADC));
   return _mm512_test_epi64_mask(closed, closed);
 }
 
 // The halves holding a first that is own's, rays 0-3 in the low byte.
-KANTARI_AVX512 inline __mmask16 ClosedHalves(const LineEnds10& e, __m512i own) {
+[[gnu::always_inline]] KANTARI_AVX512 inline __mmask16 ClosedHalves(const LineEnds10& e, __m512i own) {
   return _mm512_kunpackb(_mm512_test_epi64_mask(e.first[1], own), _mm512_test_epi64_mask(e.first[0], own));
 }
 
 // The sum of the line gains of the rays closed (bit d: ray d's lane holds
 // first in the half where closed has its bit), from the cell's table row of
 // 110 entries; nothing past the row is read.
-KANTARI_AVX512 inline int LineGainSum10(const LineEnds10& e, __mmask16 closed, const std::int16_t* lineGain) {
+[[gnu::always_inline]] KANTARI_AVX512 inline int LineGainSum10(const LineEnds10& e, __mmask16 closed,
+                                                               const std::int16_t* lineGain) {
   __m512i index = _mm512_zextsi256_si512(
       _mm256_set_m128i(_mm512_cvtepi64_epi16(e.end[1]), _mm512_cvtepi64_epi16(e.end[0])));
   __m512i rows0 = _mm512_loadu_si512(lineGain), rows1 = _mm512_loadu_si512(lineGain + 32);
@@ -362,8 +363,9 @@ KANTARI_AVX512 inline int LineGainSum10(const LineEnds10& e, __mmask16 closed, c
 }
 
 // Flips in vector registers, all eight rays at once and without a branch.
-KANTARI_AVX512 inline Turned<Layout10> FlipsWide(const Rays<Layout10>& rays, int bit, Bits128 own, Bits128 opp,
-                                                 const std::int16_t* lineGain) {
+[[gnu::always_inline]] KANTARI_AVX512 inline Turned<Layout10> FlipsWide(const Rays<Layout10>& rays, int bit,
+                                                                        Bits128 own, Bits128 opp,
+                                                                        const std::int16_t* lineGain) {
   LineEnds10 e = LineEndsOf(rays, bit, WideWordEverywhere(opp));
   __m512i o = WideWordEverywhere(own);
   const __m512i ones = _mm512_set1_epi64(-1);
@@ -388,10 +390,10 @@ KANTARI_AVX512 inline Turned<Layout10> FlipsWide(const Rays<Layout10>& rays, int
 
 // The best of score + weights[bit] + the line gains over the legal moves
 // in moves, and its bit in top (left as it is when none beats best).
-KANTARI_AVX512 inline int BestMoveValueWide(const Rays<Layout10>& rays, Bits128 moves, Bits128 own, Bits128 opp,
-                                            const std::int16_t* weights,
-                                            const std::int16_t (*lineGain)[Rays<Layout10>::Cells], int score,
-                                            int best, int& top) {
+[[gnu::always_inline]] KANTARI_AVX512 inline int BestMoveValueWide(const Rays<Layout10>& rays, Bits128 moves,
+                                                                   Bits128 own, Bits128 opp, const std::int16_t* weights,
+                                                                   const std::int16_t (*lineGain)[Rays<Layout10>::Cells],
+                                                                   int score, int best, int& top) {
   __m512i o = WideWordEverywhere(own), x = WideWordEverywhere(opp);
   // Walked half by half here rather than by ForEachBit: a lambda would not
   // take this function's instruction sets.
