@@ -286,14 +286,16 @@ void ExpectVectorMovesAsScalar() {
 TEST(BitboardRules, VectorMovesMatchScalarOn8x8) { ExpectVectorMovesAsScalar<Layout8>(); }
 TEST(BitboardRules, VectorMovesMatchScalarOn10x10) { ExpectVectorMovesAsScalar<Layout10>(); }
 
-// The AVX-512 flips and move values against Flips, on this processor if it
-// has AVX-512: every bit of the word (moves or not, cells or not), with the
-// position's gain row and without one, for both sides of each position.
 // The wide forms behind calls of their own, which alone take AVX-512.
 template <class L>
 KANTARI_AVX512 Turned<L> WideFlips(const Rays<L>& rays, int bit, typename L::Bits own, typename L::Bits opp,
                                    const std::int16_t* row) {
   return FlipsWide(rays, bit, own, opp, row);
+}
+template <class L>
+KANTARI_AVX512 bool WideLineGain(const Rays<L>& rays, int bit, typename L::Bits own, typename L::Bits opp,
+                                 const std::int16_t* row, int& gain) {
+  return LineGainWide(rays, bit, own, opp, row, gain);
 }
 template <class L>
 KANTARI_AVX512 int WideBestMoveValue(const Rays<L>& rays, typename L::Bits own, typename L::Bits opp,
@@ -302,6 +304,10 @@ KANTARI_AVX512 int WideBestMoveValue(const Rays<L>& rays, typename L::Bits own, 
                            top);
 }
 
+// The AVX-512 flips and move values against Flips, on this processor if it
+// has AVX-512: every bit of the word (moves or not, cells or not), with the
+// position's gain row and without one, for both sides of each position;
+// on empty cells the line gains alone too.
 template <class L>
 void ExpectWideFlipsAsScalar(const BitWeights<L>& weights) {
   if (!WideVectorsSupported) GTEST_SKIP() << "no AVX-512 on this processor";
@@ -317,6 +323,13 @@ void ExpectWideFlipsAsScalar(const BitWeights<L>& weights) {
           ASSERT_TRUE(wide.discs == scalar.discs) << "bit " << bit << (row ? "" : " without gains");
           ASSERT_EQ(wide.gain, scalar.gain) << "bit " << bit << (row ? "" : " without gains");
           if (scalar.discs != 0) ++turning;
+          // On an empty cell: whether the move turns anything, and then its gain.
+          int gain = 0;
+          if (!row || HasBit(own | opp, bit)) continue;
+          ASSERT_EQ(WideLineGain<L>(rays, bit, own, opp, row, gain), scalar.discs != 0) << "bit " << bit;
+          if (scalar.discs != 0) {
+            ASSERT_EQ(gain, scalar.gain) << "bit " << bit;
+          }
         }
       // The best move value from the scalar flips; a move must beat best strictly.
       int score = WeightSum<L>(tables.weights, own) - WeightSum<L>(tables.weights, opp);
