@@ -346,8 +346,10 @@ constexpr __mmask16 LowHalves = 0x3333, HighHalves = 0xCCCC;
 // 110 entries; nothing past the row is read.
 [[gnu::always_inline]] KANTARI_AVX512 inline int LineGainSum10(const LineEnds10& e, __mmask16 closed,
                                                                const std::int16_t* lineGain) {
-  __m512i index = _mm512_zextsi256_si512(
-      _mm256_set_m128i(_mm512_cvtepi64_epi16(e.end[1]), _mm512_cvtepi64_epi16(e.end[0])));
+  // The low word of each half, rays 0-3 then 4-7: one word per half.
+  const __m512i lowWords = _mm512_set_epi16(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 60, 56, 52, 48, 44, 40,
+                                            36, 32, 28, 24, 20, 16, 12, 8, 4, 0);
+  __m512i index = _mm512_permutex2var_epi16(e.end[0], lowWords, e.end[1]);
   __m512i rows0 = _mm512_loadu_si512(lineGain), rows1 = _mm512_loadu_si512(lineGain + 32);
   __m512i rows2 = _mm512_loadu_si512(lineGain + 64);
   __m512i rows3 = _mm512_maskz_loadu_epi16((__mmask32{1} << (Rays<Layout10>::Cells - 96)) - 1, lineGain + 96);
@@ -409,6 +411,7 @@ constexpr __mmask16 LowHalves = 0x3333, HighHalves = 0xCCCC;
                                                                    const std::int16_t (*lineGain)[Rays<Layout10>::Cells],
                                                                    int score, int best, int& top) {
   __m512i o = WideWordEverywhere(own), x = WideWordEverywhere(opp);
+  int at = top;
   // Walked half by half here rather than by ForEachBit: a lambda would not
   // take this function's instruction sets.
   for (int half = 0; half < 2; ++half)
@@ -416,11 +419,12 @@ constexpr __mmask16 LowHalves = 0x3333, HighHalves = 0xCCCC;
       int bit = 64 * half + __builtin_ctzll(rest);
       LineEnds10 e = LineEndsOf(rays, bit, x);
       int value = score + weights[bit] + LineGainSum10(e, ClosedHalves(e, o), lineGain[bit]);
-      if (value > best) {
-        best = value;
-        top = bit;
-      }
+      // Without a branch: which move is best is hard to foresee.
+      bool better = value > best;
+      best = better ? value : best;
+      at = better ? bit : at;
     }
+  top = at;
   return best;
 }
 #endif
