@@ -355,7 +355,58 @@ void ExpectWideFlipsAsScalar(const BitWeights<L>& weights) {
 }
 TEST(BitboardRules, WideFlipsMatchScalarOn8x8) { ExpectWideFlipsAsScalar<Layout8>(BitWeights8()); }
 TEST(BitboardRules, WideFlipsMatchScalarOn10x10) { ExpectWideFlipsAsScalar<Layout10>(BitWeights10()); }
+
+KANTARI_AVX512 MoveSet<Layout8> WideMoves8(std::uint64_t own, std::uint64_t opp) { return LegalMovesWide(own, opp); }
+
+// The 8x8 moves from rotated words: the same moves as the shifts find, and
+// the discs they may turn hold every disc any of them turns.
+TEST(BitboardRules, WideMovesFindEveryMoveAndTurnableDiscOn8x8) {
+  using L = Layout8;
+  if (!WideVectorsSupported) GTEST_SKIP() << "no AVX-512 on this processor";
+  static const Rays<L> rays;
+  int moves = 0;
+  for (const Sample& s : RandomGamePositions(L::Size, 95, 8))
+    for (int side : {s.side, 5 - s.side}) {
+      auto own = DiscsOf<L>(s.board, side), opp = DiscsOf<L>(s.board, 5 - side);
+      MoveSet<L> wide = WideMoves8(own, opp);
+      ASSERT_EQ(wide.all, LegalMoves<L>(own, opp));
+      ASSERT_EQ(wide.turnable & ~opp, 0u);
+      ForEachBit(wide.all, [&](int bit) {
+        ++moves;
+        EXPECT_EQ(Flips<L>(rays, bit, own, opp).discs & ~wide.turnable, 0u) << "move " << bit;
+        return false;
+      });
+    }
+  EXPECT_GT(moves, 0);
+}
 #endif
+
+// The bounds from the bit planes of the weights: the greatest weight of a set
+// of cells and the sum of its positive weights, in every state of the
+// corners, for sets taken from game positions.
+template <class L>
+void ExpectWeightBoundsExact(const BitWeights<L>& w) {
+  int sets = 0;
+  for (const Sample& s : RandomGamePositions(L::Size, 97, 3))
+    for (int side : {s.side, 5 - s.side}) {
+      auto cells = DiscsOf<L>(s.board, side) & ~w.corners;
+      if (cells == 0) continue;
+      ++sets;
+      for (int state = 0; state < 16; ++state) {
+        int most = -1000, positive = 0;
+        ForEachBit(cells, [&](int bit) {
+          most = std::max<int>(most, w.byState[state].weights[bit]);
+          positive += std::max<int>(0, w.byState[state].weights[bit]);
+          return false;
+        });
+        ASSERT_EQ(MostWeight<L>(w, state, cells), most) << "state " << state;
+        ASSERT_EQ(PositiveWeightSum<L>(w, state, cells), positive) << "state " << state;
+      }
+    }
+  EXPECT_GT(sets, 0);
+}
+TEST(BitboardRules, WeightBoundsExactOn8x8) { ExpectWeightBoundsExact<Layout8>(BitWeights8()); }
+TEST(BitboardRules, WeightBoundsExactOn10x10) { ExpectWeightBoundsExact<Layout10>(BitWeights10()); }
 
 TEST(BitboardRules, MatchMailboxOn8x8) { ExpectSameRulesAndScores<Layout8>(BitWeights8(), Evaluate8, FinalScore8); }
 TEST(BitboardRules, MatchMailboxOn10x10) { ExpectSameRulesAndScores<Layout10>(BitWeights10(), Evaluate10, FinalScore10); }
