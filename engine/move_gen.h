@@ -148,7 +148,7 @@ inline const bool WideVectorsSupported = [] {
 #define KANTARI_AVX512 __attribute__((target(KANTARI_AVX512_FEATURES)))
 
 // Every function defined between BEGIN and END may use the instructions
-// named (for templates: those instantiated there too).
+// named, the members of templates defined there included.
 #define KANTARI_AVX2_FEATURES "avx2,bmi,bmi2,lzcnt,popcnt"
 #if defined(__clang__)
 #define KANTARI_TARGET_REGION_BEGIN(features) \
