@@ -27,7 +27,7 @@ struct BitWeights {
   };
   State byState[16]{};
   // The weights as bit planes, for bounds on sums and maxima of weights
-  // over sets of cells: bit k of a cell's weight plus BiasedBias is set in
+  // over sets of cells: bit k of a cell's weight plus PlaneBias is set in
   // biased[state][k]; bit k of its weight where positive (0 elsewhere) in
   // positive[state][k]. Corners are left out of both: they are never turned.
   static constexpr int BiasedPlanes = 6, PositivePlanes = 4, PlaneBias = 24;
