@@ -38,6 +38,15 @@ bool Runs(SearchBuild build) {
   }
 }
 
+// The build asked for, or for Best the fastest this processor runs.
+SearchBuild BuildToRun() {
+  SearchBuild build = BuildWanted.load(std::memory_order_relaxed);
+  if (build != SearchBuild::Best) return build;
+  for (SearchBuild fastest : {SearchBuild::Avx512, SearchBuild::Avx2})
+    if (Runs(fastest)) return fastest;
+  return SearchBuild::Generic;
+}
+
 HelperUse HelperPolicy() {
   int wanted = ThreadsWanted.load(std::memory_order_relaxed);
   if (wanted == 0) return std::thread::hardware_concurrency() >= 2 ? HelperUse::LongSearches : HelperUse::Never;
@@ -50,14 +59,16 @@ FastSearchResult RunFastSearch(const SearchTables<L>& tables, const Board& board
                                std::int32_t& bestMove, const std::atomic<bool>* stop) {
   std::lock_guard<std::mutex> lock(SearchMutex);
   HelperUse use = HelperPolicy();
-  SearchBuild build = BuildWanted.load(std::memory_order_relaxed);
+  switch (BuildToRun()) {
 #ifdef KANTARI_VECTOR_MOVES
-  if (build == SearchBuild::Avx512 || (build == SearchBuild::Best && WideVectorsSupported))
-    return avx512::Search<L>(tables, board, side, depth, bestMove, stop, use);
-  if (build == SearchBuild::Avx2 || (build == SearchBuild::Best && ModernScalarSupported))
-    return avx2::Search<L>(tables, board, side, depth, bestMove, stop, use);
+    case SearchBuild::Avx512:
+      return avx512::Search<L>(tables, board, side, depth, bestMove, stop, use);
+    case SearchBuild::Avx2:
+      return avx2::Search<L>(tables, board, side, depth, bestMove, stop, use);
 #endif
-  return generic::Search<L>(tables, board, side, depth, bestMove, stop, use);
+    default:
+      return generic::Search<L>(tables, board, side, depth, bestMove, stop, use);
+  }
 }
 
 }  // namespace
