@@ -390,20 +390,6 @@ constexpr __mmask16 LowHalves = 0x3333, HighHalves = 0xCCCC;
   return t;
 }
 
-// Whether own may move on the empty cell bit, and if so the gain of the
-// lines it turns (as Flips), without gathering the turned discs.
-[[gnu::always_inline]] KANTARI_AVX512 inline bool LineGainWide(const Rays<Layout10>& rays, int bit, Bits128 own,
-                                                              Bits128 opp, const std::int16_t* lineGain, int& gain) {
-  LineEnds10 e = LineEndsOf(rays, bit, WideWordEverywhere(opp));
-  __m512i o = WideWordEverywhere(own);
-  // A closed line turns discs when the ray's first cell, beside the move, is opp's.
-  __m512i besideOpp = WideWordEverywhere(rays.around[bit] & opp);
-  __mmask8 turning = _mm512_mask_test_epi64_mask(ClosedLanes(e.first[0], o), e.ray[0], besideOpp) |
-                     _mm512_mask_test_epi64_mask(ClosedLanes(e.first[1], o), e.ray[1], besideOpp);
-  gain = LineGainSum10(e, ClosedHalves(e, o), lineGain);
-  return turning != 0;
-}
-
 // The best of score + weights[bit] + the line gains over the legal moves
 // in moves, and its bit in top (left as it is when none beats best).
 [[gnu::always_inline]] KANTARI_AVX512 inline int BestMoveValueWide(const Rays<Layout10>& rays, Bits128 moves,

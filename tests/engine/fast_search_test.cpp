@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "bit_eval.h"
@@ -292,8 +293,7 @@ KANTARI_AVX512 Turned<L> WideFlips(const Rays<L>& rays, int bit, typename L::Bit
                                    const std::int16_t* row) {
   return FlipsWide(rays, bit, own, opp, row);
 }
-template <class L>
-KANTARI_AVX512 bool WideLineGain(const Rays<L>& rays, int bit, typename L::Bits own, typename L::Bits opp,
+KANTARI_AVX512 bool WideLineGain(const Rays<Layout8>& rays, int bit, std::uint64_t own, std::uint64_t opp,
                                  const std::int16_t* row, int& gain) {
   return LineGainWide(rays, bit, own, opp, row, gain);
 }
@@ -323,12 +323,15 @@ void ExpectWideFlipsAsScalar(const BitWeights<L>& weights) {
           ASSERT_TRUE(wide.discs == scalar.discs) << "bit " << bit << (row ? "" : " without gains");
           ASSERT_EQ(wide.gain, scalar.gain) << "bit " << bit << (row ? "" : " without gains");
           if (scalar.discs != 0) ++turning;
-          // On an empty cell: whether the move turns anything, and then its gain.
-          int gain = 0;
-          if (!row || HasBit(own | opp, bit)) continue;
-          ASSERT_EQ(WideLineGain<L>(rays, bit, own, opp, row, gain), scalar.discs != 0) << "bit " << bit;
-          if (scalar.discs != 0) {
-            ASSERT_EQ(gain, scalar.gain) << "bit " << bit;
+          // On an empty cell: whether the move turns anything, and then its
+          // gain (the 8x8 search scores its killer so).
+          if constexpr (std::is_same_v<L, Layout8>) {
+            int gain = 0;
+            if (!row || HasBit(own | opp, bit)) continue;
+            ASSERT_EQ(WideLineGain(rays, bit, own, opp, row, gain), scalar.discs != 0) << "bit " << bit;
+            if (scalar.discs != 0) {
+              ASSERT_EQ(gain, scalar.gain) << "bit " << bit;
+            }
           }
         }
       // The best move value from the scalar flips; a move must beat best strictly.
