@@ -23,21 +23,29 @@ constexpr int ServiceBuffer = 255;
 
 constexpr int DefaultPort = 8173;
 
-QString ReadWord(const QString& key, const QString& defaultWord, const QString& file) {
-  return GetPrivateProfileString(Options, key, defaultWord, WordBuffer, file);
+// The settings file as this run holds it, from LoadSettings to SaveSettings.
+ProfileFile& Settings() {
+  static ProfileFile file;
+  return file;
+}
+
+QString ReadWord(const QString& key, const QString& defaultWord) {
+  return Settings().GetString(Options, key, defaultWord, WordBuffer);
 }
 
 // A flag stored as "yes" / "no": only "yes", exactly, is true.
-bool ReadFlag(const QString& key, const QString& file) {
-  return ReadWord(key, QStringLiteral("yes"), file) == QLatin1String("yes");
+bool ReadFlag(const QString& key) { return ReadWord(key, QStringLiteral("yes")) == QLatin1String("yes"); }
+
+void WriteText(const QString& section, const QString& key, const QString& value) {
+  Settings().WriteString(section, key, value);
 }
 
-void WriteFlag(const QString& key, bool on, const QString& file) {
-  WritePrivateProfileString(Options, key, on ? QStringLiteral("yes") : QStringLiteral("no"), file);
+void WriteFlag(const QString& key, bool on) {
+  WriteText(Options, key, on ? QStringLiteral("yes") : QStringLiteral("no"));
 }
 
-void WriteNumber(const QString& section, const QString& key, int value, const QString& file) {
-  WritePrivateProfileString(section, key, QString::number(value), file);
+void WriteNumber(const QString& section, const QString& key, int value) {
+  WriteText(section, key, QString::number(value));
 }
 
 // The disc style's word: "classic" is style 0 (the flaming discs), "fire"
@@ -56,55 +64,48 @@ std::int32_t StyleOfWord(const QString& word) {
 void LoadSettings() { LoadSettings(SettingsFilePath()); }
 
 void LoadSettings(const QString& file) {
-  NetPort = GetPrivateProfileInt(Net, QStringLiteral("port"), DefaultPort, file);
+  Settings() = ProfileFile(file);
+  const ProfileFile& ini = Settings();
+  NetPort = ini.GetInt(Net, QStringLiteral("port"), DefaultPort);
   if (NetPort < 1 || NetPort > 65535) NetPort = DefaultPort;
-  NetService = GetPrivateProfileString(Net, QStringLiteral("service"), QString(), ServiceBuffer, file);
-  VersusComputer = ReadWord(QStringLiteral("gamet"), QStringLiteral("computer"), file) ==
-                   QLatin1String("computer");
-  SearchDepth = GetPrivateProfileInt(Options, QStringLiteral("level"), 1, file);
+  NetService = ini.GetString(Net, QStringLiteral("service"), QString(), ServiceBuffer);
+  VersusComputer = ReadWord(QStringLiteral("gamet"), QStringLiteral("computer")) == QLatin1String("computer");
+  SearchDepth = ini.GetInt(Options, QStringLiteral("level"), 1);
   if (SearchDepth < 1 || SearchDepth > 9) SearchDepth = 1;
-  const bool playsLight =
-      ReadWord(QStringLiteral("youpl"), QStringLiteral("white"), file) == QLatin1String("white");
+  const bool playsLight = ReadWord(QStringLiteral("youpl"), QStringLiteral("white")) == QLatin1String("white");
   ComputerSide = playsLight ? Dark : Light;
-  SoundOn = ReadFlag(QStringLiteral("sndef"), file);
-  AnimationOn = ReadFlag(QStringLiteral("anief"), file);
-  DiscStyle = StyleOfWord(ReadWord(QStringLiteral("tfigs"), StyleWords[0], file));
-  BoardSize = GetPrivateProfileInt(Options, QStringLiteral("brdim"), 8, file);
+  SoundOn = ReadFlag(QStringLiteral("sndef"));
+  AnimationOn = ReadFlag(QStringLiteral("anief"));
+  DiscStyle = StyleOfWord(ReadWord(QStringLiteral("tfigs"), StyleWords[0]));
+  BoardSize = ini.GetInt(Options, QStringLiteral("brdim"), 8);
   if (BoardSize != 8 && BoardSize != 10) BoardSize = 8;
-  UseTray = ReadFlag(QStringLiteral("usetr"), file);
-  CallPlaysLight = ReadFlag(QStringLiteral("callw"), file);
-  CallBoard8 = ReadFlag(QStringLiteral("call8"), file);
+  UseTray = ReadFlag(QStringLiteral("usetr"));
+  CallPlaysLight = ReadFlag(QStringLiteral("callw"));
+  CallBoard8 = ReadFlag(QStringLiteral("call8"));
 }
 
-void WriteNetSettings() { WriteNetSettings(SettingsFilePath()); }
-
-void WriteNetSettings(const QString& file) {
-  WritePrivateProfileString(Net, QStringLiteral("service"), NetService, file);
-  WriteNumber(Net, QStringLiteral("port"), NetPort, file);
+void WriteNetSettings() {
+  WriteText(Net, QStringLiteral("service"), NetService);
+  WriteNumber(Net, QStringLiteral("port"), NetPort);
 }
 
-void WriteOptionSettings(const TSideDlg& dialog, const QString& file) {
-  WritePrivateProfileString(Options, QStringLiteral("gamet"),
-                            dialog.RadioButton1->isChecked() ? QStringLiteral("computer")
-                                                              : QStringLiteral("human"),
-                            file);
-  WriteNumber(Options, QStringLiteral("level"), dialog.TrackBar1->value(), file);
-  WritePrivateProfileString(Options, QStringLiteral("youpl"),
-                            dialog.RadioButton3->isChecked() ? QStringLiteral("white")
-                                                              : QStringLiteral("black"),
-                            file);
-  WriteFlag(QStringLiteral("sndef"), dialog.CheckBox1->isChecked(), file);
-  WriteFlag(QStringLiteral("anief"), dialog.CheckBox2->isChecked(), file);
-  WriteFlag(QStringLiteral("usetr"), dialog.CheckBox3->isChecked(), file);
+void WriteOptionSettings(const TSideDlg& dialog) {
+  WriteText(Options, QStringLiteral("gamet"),
+            dialog.RadioButton1->isChecked() ? QStringLiteral("computer") : QStringLiteral("human"));
+  WriteNumber(Options, QStringLiteral("level"), dialog.TrackBar1->value());
+  WriteText(Options, QStringLiteral("youpl"),
+            dialog.RadioButton3->isChecked() ? QStringLiteral("white") : QStringLiteral("black"));
+  WriteFlag(QStringLiteral("sndef"), dialog.CheckBox1->isChecked());
+  WriteFlag(QStringLiteral("anief"), dialog.CheckBox2->isChecked());
+  WriteFlag(QStringLiteral("usetr"), dialog.CheckBox3->isChecked());
   const int style = dialog.ComboBox1->currentIndex();
-  if (style >= 0 && style < 3)
-    WritePrivateProfileString(Options, QStringLiteral("tfigs"), StyleWords[style], file);
-  WriteNumber(Options, QStringLiteral("brdim"), dialog.RadioButton7->isChecked() ? 8 : 10, file);
+  if (style >= 0 && style < 3) WriteText(Options, QStringLiteral("tfigs"), StyleWords[style]);
+  WriteNumber(Options, QStringLiteral("brdim"), dialog.RadioButton7->isChecked() ? 8 : 10);
 }
 
-void WriteCallSettings() { WriteCallSettings(SettingsFilePath()); }
-
-void WriteCallSettings(const QString& file) {
-  WriteFlag(QStringLiteral("call8"), CallBoard8, file);
-  WriteFlag(QStringLiteral("callw"), CallPlaysLight, file);
+void WriteCallSettings() {
+  WriteFlag(QStringLiteral("call8"), CallBoard8);
+  WriteFlag(QStringLiteral("callw"), CallPlaysLight);
 }
+
+bool SaveSettings() { return Settings().Save(); }

@@ -5,7 +5,6 @@
 #include "centre.h"
 #include "search.h"
 #include "settings.h"
-#include "settings_path.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,7 +102,7 @@ void TSideDlg::FormCreate() {
   SetRadioChecked(RadioButton8, BoardSize == 10);
 }
 
-void TSideDlg::FormDestroy() { WriteOptionSettings(*this, SettingsFilePath()); }
+void TSideDlg::FormDestroy() { WriteOptionSettings(*this); }
 
 void TSideDlg::TrackBar1Change() {
   GroupBox3->setTitle(QStringLiteral("Уровень игры компьютера ") +

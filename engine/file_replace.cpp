@@ -1,14 +1,18 @@
 #include "file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -38,18 +42,72 @@ bool Writable(const fs::path& target, const struct stat& st) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(target.c_str(), W_OK) == 0;
 }
 
+// The temporary file's name: "." + the target's name + ".XXXXXXXX.tmp" (eight
+// lower-case hex digits). A long target name is cut so that the temporary
+// name still fits the folder's limit; the cut keeps whole UTF-8 characters.
+std::string TemporaryLeaf(const fs::path& folder, const std::string& name, std::uint32_t random) {
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random));
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  const std::size_t nameMax = limit > 0 ? std::size_t(limit) : 255;
+  const std::size_t extra = 1 + std::strlen(suffix);
+  std::size_t keep = name.size();
+  if (keep + extra > nameMax) {
+    keep = nameMax > extra ? nameMax - extra : 1;
+    while (keep > 1 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  }
+  std::string leaf(1, '.');
+  leaf.append(name, 0, keep);
+  leaf += suffix;
+  return leaf;
+}
+
+// Whether a folder entry is named as TemporaryLeaf names them.
+bool NamedLikeOurTemporary(std::string_view leaf) {
+  constexpr std::string_view tail = ".tmp";
+  constexpr std::size_t hexDigits = 8;
+  if (leaf.size() < 1 + 1 + 1 + hexDigits + tail.size() || leaf.front() != '.' ||
+      !leaf.ends_with(tail))
+    return false;
+  const std::size_t hexStart = leaf.size() - tail.size() - hexDigits;
+  if (leaf[hexStart - 1] != '.') return false;
+  for (std::size_t i = hexStart; i < hexStart + hexDigits; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(leaf[i])) || std::isupper(static_cast<unsigned char>(leaf[i])))
+      return false;
+  return true;
+}
+
+// Removes what saves killed half-way left in the folder: files named as our
+// temporary files, ours, and untouched for TemporaryStaleAfter. A save
+// running in another copy at this moment writes a temporary file seconds
+// old at most, which is left alone.
+void RemoveStaleTemporaries(const fs::path& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = ::dirfd(dir);
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const uid_t self = ::geteuid();
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!NamedLikeOurTemporary(entry->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != self || st.st_nlink != 1) continue;
+    const auto age = std::chrono::seconds(now.tv_sec - st.st_mtim.tv_sec);
+    if (age < TemporaryStaleAfter) continue;
+    ::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 // Creates a new empty file with a name no other file has, beside the target.
 int CreateTemporary(const fs::path& target, mode_t mode, std::string& name) {
   std::random_device seed;
   std::mt19937_64 random(seed());
   const fs::path folder = target.parent_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[20];
-    std::snprintf(suffix, sizeof suffix, ".%08llx.tmp",
-                  static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
-    std::string leaf = ".";
-    leaf += target.filename().string();
-    leaf += suffix;
+    const std::string leaf = TemporaryLeaf(folder, target.filename().string(),
+                                           static_cast<std::uint32_t>(random()));
     name = (folder / leaf).string();
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -98,6 +156,7 @@ ReplaceResult ReplaceFileContents(const std::string& path, std::span<const std::
   if (exists && !S_ISREG(st.st_mode)) return Failure(EINVAL);
   if (exists && !Writable(target, st)) return {ReplaceStatus::ReadOnly, std::strerror(EACCES)};
 
+  RemoveStaleTemporaries(target.parent_path());
   std::string temp;
   const int fd = CreateTemporary(target, exists ? (st.st_mode & 0777) : 0666, temp);
   if (fd < 0) return Failure(errno);

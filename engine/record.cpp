@@ -1,10 +1,10 @@
 #include "record.h"
 
+#include "file_read.h"
 #include "file_replace.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 std::unique_ptr<OBoardTracker> GameRecord;
 
@@ -65,8 +65,6 @@ bool BoardIsSound(const BoardGeometry& g, const Board& b) {
   }
   return true;
 }
-
-std::string SystemError() { return errno ? std::string(": ") + std::strerror(errno) : std::string(); }
 
 }  // namespace
 
@@ -139,14 +137,18 @@ FileResult OBoardTracker::SaveToFile(const std::string& fileName) const {
 }
 
 FileResult OBoardTracker::LoadFromFile(const std::string& fileName) {
-  errno = 0;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return {FileStatus::IoError, "Не удаётся открыть файл " + fileName + SystemError()};
   // Longest valid file: a 10x10 record of 96 moves.
   constexpr std::size_t Longest = HeaderBytes + TrackerEntryBytes * 96 + TrailerBytes;
-  std::vector<std::uint8_t> bytes(Longest + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (in.bad()) return {FileStatus::IoError, "Ошибка чтения файла " + fileName + SystemError()};
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return Deserialize(bytes);
+  ReadFileResult read = ReadRegularFile(fileName, Longest + 1);
+  switch (read.status) {
+    case ReadStatus::Ok: return Deserialize(read.bytes);
+    case ReadStatus::NotRegular:
+      // A FIFO, a device or a socket: nothing a saved game can be.
+      if (read.error != EISDIR)
+        return {FileStatus::IoError, "Не удаётся открыть файл " + fileName + ": это не обычный файл"};
+      break;
+    case ReadStatus::Absent:
+    case ReadStatus::Failed: break;
+  }
+  return {FileStatus::IoError, "Не удаётся открыть файл " + fileName + ": " + std::strerror(read.error)};
 }

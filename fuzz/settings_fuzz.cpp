@@ -1,6 +1,8 @@
 // The settings file as it may be found on disk: every key of the program read
-// from it, then one key written. The written value reads back, and every other
-// line of the file stays as it was.
+// from it, then one key written and saved, with or without another program
+// rewriting the file in between. The written value reads back, the file holds
+// what the save says it wrote, and every other line of the file as it stood
+// at the save stays as it was.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -59,10 +61,13 @@ QList<QByteArray> Lines(const QByteArray& bytes) {
 }
 
 // The value as the read returns it after the write: one line, in Windows-1251,
-// spaces around it trimmed, one pair of matching quotes removed.
+// spaces and tabs around it trimmed, one pair of matching quotes removed.
 QString AsReadBack(QString value, int bufferSize) {
   value.replace(u'\r', u' ').replace(u'\n', u' ');
-  value = FromWindows1251(ToWindows1251(value)).trimmed();
+  value = FromWindows1251(ToWindows1251(value));
+  const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+  while (!value.isEmpty() && blank(value.front())) value.remove(0, 1);
+  while (!value.isEmpty() && blank(value.back())) value.chop(1);
   if (value.size() > 1 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
     value = value.mid(1, value.size() - 2);
   return value.left(bufferSize - 1);
@@ -88,6 +93,8 @@ bool OnlyTheEntryChanged(const QList<QByteArray>& before, const QList<QByteArray
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const QString section = QString::fromLatin1(Sections[data[0] % std::size(Sections)]);
+  // Whether another copy saves its own settings between this one's read and save.
+  const bool rewritten = (data[0] / std::size(Sections)) % 2 != 0;
   const QString key = QString::fromLatin1(Keys[data[1] % std::size(Keys)]);
   const QByteArray rest(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
   const qsizetype split = rest.indexOf('\0');
@@ -96,13 +103,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const QString path = FilePath();
   Put(path, file);
+  ProfileFile ini(path);
   for (const char* k : Keys) {
-    GetPrivateProfileInt(section, QString::fromLatin1(k), 8173, path);
-    GetPrivateProfileString(section, QString::fromLatin1(k), QStringLiteral("yes"), 40, path);
+    ini.GetInt(section, QString::fromLatin1(k), 8173);
+    ini.GetString(section, QString::fromLatin1(k), QStringLiteral("yes"), 40);
   }
-  Require(WritePrivateProfileString(section, key, value, path), "the write failed");
-  Require(GetPrivateProfileString(section, key, QString(), 4096, path) == AsReadBack(value, 4096),
-          "the written value reads back changed");
-  Require(OnlyTheEntryChanged(Lines(file), Lines(Get(path))), "another line of the file changed");
+  ini.WriteString(section, key, value);
+  const QString expected = AsReadBack(value, 4096);
+  Require(ini.GetString(section, key, QString(), 4096) == expected, "the written value reads back changed");
+  // The other copy's save makes the file longer, so it shows as changed.
+  const QByteArray atSave = rewritten ? file + "\n[x]\nk=other\n" : file;
+  if (rewritten) Put(path, atSave);
+  Require(ini.Save(), "the save failed");
+  const QByteArray after = Get(path);
+  Require(after == ini.Bytes(), "the file is not what the save holds");
+  Require(GetPrivateProfileString(section, key, QString(), 4096, path) == expected,
+          "the saved value reads back changed");
+  Require(OnlyTheEntryChanged(Lines(atSave), Lines(after)), "another line of the file changed");
   return 0;
 }

@@ -3,125 +3,126 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "file_replace.h"
 #include "text_codec.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
-#include <vector>
+#include <span>
+#include <thread>
 
 namespace {
 
-// One line of the file: its text and the line end that followed it.
-struct IniLine {
-  QString text;
-  QString end;  // "\r\n", "\n" or empty for a last line without one
+// What the profile functions trim around names and values: spaces and tabs
+// (a carriage return left before a line end counts with the line end). A
+// no-break space (0xA0 in Windows-1251) is part of the text.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
+
+// Where the lines start: after a UTF-8 byte-order mark, if there is one.
+qsizetype BodyStart(const QByteArray& text) { return text.startsWith(Utf8Mark) ? 3 : 0; }
+
+// One line of the file: [start, end) its text without the line end, `next`
+// where the following line starts; [first, last) its text without the blanks
+// around it.
+struct Line {
+  qsizetype start = 0, end = 0, next = 0;
+  qsizetype first = 0, last = 0;
 };
 
-// The whole file as lines, with what it takes to write it back the same way.
-struct IniText {
-  std::vector<IniLine> lines;
-  QString eol = QStringLiteral("\n");  // line end for new lines
-};
-
-// What a line says: a section header, an entry, or neither.
-struct ParsedLine {
-  bool isSection = false;
-  QString name;  // section name or key
-  bool hasValue = false;
-  QString value;
-};
-
-ParsedLine ParseLine(const QString& text) {
-  ParsedLine parsed;
-  const QString line = text.trimmed();
-  if (line.startsWith(u'[')) {
-    parsed.isSection = true;
-    const qsizetype close = line.indexOf(u']');
-    parsed.name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-    return parsed;
+Line LineAt(const QByteArray& text, qsizetype start) {
+  Line line;
+  line.start = start;
+  const qsizetype nl = text.indexOf('\n', start);
+  if (nl < 0) {
+    line.end = line.next = text.size();
+  } else {
+    line.end = nl > start && text[nl - 1] == '\r' ? nl - 1 : nl;
+    line.next = nl + 1;
   }
-  const qsizetype eq = line.indexOf(u'=');
-  parsed.name = line.left(eq).trimmed();
-  if (eq >= 0) {
-    parsed.hasValue = true;
-    parsed.value = line.mid(eq + 1).trimmed();
-  }
-  return parsed;
+  const char* p = text.constData();
+  line.first = start;
+  line.last = line.end;
+  while (line.first < line.last && IsBlank(p[line.first])) ++line.first;
+  while (line.last > line.first && IsBlank(p[line.last - 1])) --line.last;
+  return line;
 }
 
-bool SameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-void SplitLines(const QString& text, IniText& ini) {
-  bool eolSeen = false;
-  qsizetype start = 0;
-  while (start < text.size()) {
-    const qsizetype nl = text.indexOf(u'\n', start);
-    IniLine line;
-    if (nl < 0) {
-      line.text = text.mid(start);
-      start = text.size();
-    } else {
-      const bool crlf = nl > start && text[nl - 1] == u'\r';
-      line.text = text.mid(start, nl - start - (crlf ? 1 : 0));
-      line.end = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-      if (!eolSeen) ini.eol = line.end;
-      eolSeen = true;
-      start = nl + 1;
-    }
-    ini.lines.push_back(line);
+// Whether the name in bytes [p, p + n) is `wanted`, whatever the letter case.
+bool SameName(const char* p, qsizetype n, const QString& wanted) {
+  if (n != wanted.size()) return false;
+  for (qsizetype i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(p[i]);
+    const char16_t w = wanted[i].unicode();
+    if (c >= 0x80 || w >= 0x80)
+      return FromWindows1251(QByteArray(p, n)).compare(wanted, Qt::CaseInsensitive) == 0;
+    const auto lower = [](unsigned v) { return v >= 'A' && v <= 'Z' ? v + 32 : v; };
+    if (lower(c) != lower(w)) return false;
   }
-}
-
-enum class ReadResult { Absent, Read, Unreadable };
-
-ReadResult ReadIni(const QString& file, IniText& ini) {
-  QFile f(file);
-  if (!f.exists()) return ReadResult::Absent;
-  if (!f.open(QIODevice::ReadOnly)) return ReadResult::Unreadable;
-  SplitLines(FromWindows1251(f.readAll()), ini);
-  return ReadResult::Read;
+  return true;
 }
 
 // Where a key is in the file.
 struct Location {
-  int sectionLine = -1;    // the section's header, -1 when there is no such section
-  int lastEntryLine = -1;  // the section's last non-blank line
-  int keyLine = -1;        // the key's line, -1 when the section lacks it
-  ParsedLine entry;        // the key's line, parsed
+  bool hasSection = false;
+  Line lastEntry;          // the section's last non-blank line (its header at least)
+  bool hasKey = false;
+  Line keyLine;            // the key's first line in the section
+  qsizetype nameEnd = 0;   // the end of the key's name on that line
+  qsizetype equals = -1;   // its '=', -1 when the line has none
 };
 
 // Finds the first section of that name and the first entry of the key in it.
-Location Locate(const IniText& ini, const QString& section, const QString& key) {
+Location Locate(const QByteArray& text, const QString& section, const QString& key) {
   Location loc;
-  for (int i = 0; i < int(ini.lines.size()); ++i) {
-    const ParsedLine parsed = ParseLine(ini.lines[i].text);
-    if (parsed.isSection) {
-      if (loc.sectionLine >= 0) break;
-      if (SameName(parsed.name, section)) loc.sectionLine = loc.lastEntryLine = i;
+  const char* p = text.constData();
+  for (qsizetype at = BodyStart(text); at < text.size();) {
+    const Line line = LineAt(text, at);
+    at = line.next;
+    if (line.first < line.last && p[line.first] == '[') {
+      if (loc.hasSection) break;
+      const QByteArrayView header(p + line.first + 1, line.last - line.first - 1);
+      const qsizetype close = header.indexOf(']');
+      qsizetype a = line.first + 1, b = close < 0 ? line.last : a + close;
+      while (a < b && IsBlank(p[a])) ++a;
+      while (b > a && IsBlank(p[b - 1])) --b;
+      if (SameName(p + a, b - a, section)) {
+        loc.hasSection = true;
+        loc.lastEntry = line;
+      }
       continue;
     }
-    if (loc.sectionLine < 0 || ini.lines[i].text.trimmed().isEmpty()) continue;
-    loc.lastEntryLine = i;
-    if (loc.keyLine < 0 && SameName(parsed.name, key)) {
-      loc.keyLine = i;
-      loc.entry = parsed;
+    if (!loc.hasSection || line.first == line.last) continue;
+    loc.lastEntry = line;
+    if (loc.hasKey) continue;
+    const qsizetype eq = QByteArrayView(p + line.first, line.last - line.first).indexOf('=');
+    qsizetype nameEnd = eq < 0 ? line.last : line.first + eq;
+    while (nameEnd > line.first && IsBlank(p[nameEnd - 1])) --nameEnd;
+    if (SameName(p + line.first, nameEnd - line.first, key)) {
+      loc.hasKey = true;
+      loc.keyLine = line;
+      loc.nameEnd = nameEnd;
+      loc.equals = eq < 0 ? -1 : line.first + eq;
     }
   }
   return loc;
 }
 
-// The value of the key, or no value when the file, section or key is absent
-// or the key's line has no '='.
-std::pair<bool, QString> FindValue(const QString& section, const QString& key,
-                                   const QString& file) {
-  IniText ini;
-  if (ReadIni(file, ini) != ReadResult::Read) return {false, {}};
-  const Location loc = Locate(ini, section, key);
-  if (loc.keyLine < 0 || !loc.entry.hasValue) return {false, {}};
-  return {true, loc.entry.value};
+// The value of the key as it stands in the file, or no value when the
+// section or key is absent or the key's line has no '='.
+std::pair<bool, QString> FindValue(const QByteArray& text, const QString& section, const QString& key) {
+  const Location loc = Locate(text, section, key);
+  if (!loc.hasKey || loc.equals < 0) return {false, {}};
+  qsizetype a = loc.equals + 1;
+  while (a < loc.keyLine.last && IsBlank(text[a])) ++a;
+  return {true, FromWindows1251(text.mid(a, loc.keyLine.last - a))};
 }
 
 // Cuts a value to bufferSize - 1 characters, without the quotes around it.
@@ -146,32 +147,10 @@ int LeadingNumber(const QString& text) {
   return static_cast<int>(negative ? 0u - value : value);
 }
 
-QString JoinLines(const IniText& ini) {
-  QString text;
-  for (const IniLine& line : ini.lines) text += line.text + line.end;
-  return text;
-}
-
-bool SaveIni(const IniText& ini, const QString& file) {
-  const QByteArray bytes = ToWindows1251(JoinLines(ini));
-  if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(bytes) != bytes.size()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
-}
-
-// Gives the line before `index` a line end, so that a line can follow it.
-void EndLineBefore(IniText& ini, int index) {
-  if (index > 0 && ini.lines[index - 1].end.isEmpty()) ini.lines[index - 1].end = ini.eol;
-}
-
-void InsertLine(IniText& ini, int index, const QString& text) {
-  ini.lines.insert(ini.lines.begin() + index, IniLine{text, ini.eol});
-  EndLineBefore(ini, index);
+// The line end new lines get: the file's first one, "\n" in a file without any.
+QByteArray LineEndOf(const QByteArray& text) {
+  const qsizetype nl = text.indexOf('\n', BodyStart(text));
+  return nl > 0 && text[nl - 1] == '\r' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
 }
 
 // A value on one line: line breaks would split the entry.
@@ -181,39 +160,138 @@ QString OneLine(QString value) {
   return value;
 }
 
+// Sets key=value in the text as WritePrivateProfileString does; whether the
+// text changed.
+bool SetEntry(QByteArray& text, const QString& section, const QString& key, const QString& value) {
+  const QByteArray entryValue = ToWindows1251(OneLine(value));
+  const Location loc = Locate(text, section, key);
+  if (loc.hasKey) {
+    const Line& line = loc.keyLine;
+    const QByteArray entry = text.mid(line.first, loc.nameEnd - line.first) + '=' + entryValue;
+    if (QByteArrayView(text).sliced(line.start, line.end - line.start) == entry) return false;
+    text.replace(line.start, line.end - line.start, entry);
+    return true;
+  }
+  const QByteArray eol = LineEndOf(text);
+  const QByteArray entry = ToWindows1251(key) + '=' + entryValue + eol;
+  if (loc.hasSection) {
+    const Line& after = loc.lastEntry;
+    // The last line of a file may lack a line end: it gets one first.
+    if (after.next == after.end) text.insert(after.end, eol + entry);
+    else text.insert(after.next, entry);
+    return true;
+  }
+  if (text.size() > BodyStart(text) && !text.endsWith('\n')) text += eol;
+  text += '[' + ToWindows1251(section) + ']' + eol + entry;
+  return true;
+}
+
+// An advisory lock (flock) on a file of its own, held while it lives. Copies
+// of the program that save the settings at the same moment take turns. A
+// lock that cannot be had (no such file can be made, a file system without
+// locks, another holder for longer than LockWait) is no lock, and the save
+// goes on without it.
+class FileLock {
+ public:
+  explicit FileLock(const QString& path) {
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                 0666);
+    if (fd_ < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + LockWait;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  // A save takes milliseconds; a holder that keeps it this long is stuck.
+  static constexpr std::chrono::seconds LockWait{5};
+  int fd_ = -1;
+};
+
+std::span<const std::uint8_t> AsBytes(const QByteArray& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.constData()), std::size_t(text.size())};
+}
+
 }  // namespace
+
+ProfileFile::ProfileFile(const QString& path) : path_(path) {
+  ReadFileResult read = ReadRegularFile(QFile::encodeName(path).toStdString());
+  if (!read) return;
+  text_ = QByteArray(reinterpret_cast<const char*>(read.bytes.data()), qsizetype(read.bytes.size()));
+  stamp_ = read.stamp;
+}
+
+int ProfileFile::GetInt(const QString& section, const QString& key, int defaultValue) const {
+  const auto [found, value] = FindValue(text_, section, key);
+  const QString text = found ? CopyEntry(value, int(value.size()) + 1) : QString();
+  return text.isEmpty() ? defaultValue : LeadingNumber(text);
+}
+
+QString ProfileFile::GetString(const QString& section, const QString& key, const QString& defaultValue,
+                               int bufferSize) const {
+  const auto [found, value] = FindValue(text_, section, key);
+  if (found) return CopyEntry(value, bufferSize);
+  QString fallback = defaultValue;
+  while (!fallback.isEmpty() && (fallback.back() == u' ' || fallback.back() == u'\t')) fallback.chop(1);
+  return CopyEntry(fallback, bufferSize);
+}
+
+void ProfileFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  changed_ = SetEntry(text_, section, key, value) || changed_;
+  writes_.push_back({section, key, value});
+}
+
+bool ProfileFile::Save() {
+  if (path_.isEmpty()) return false;
+  if (writes_.empty()) return true;
+  if (!QDir().mkpath(QFileInfo(path_).absolutePath())) return false;
+  const std::string path = QFile::encodeName(path_).toStdString();
+  FileLock lock(path_ + QStringLiteral(".lock"));
+  QByteArray text = text_;
+  bool changed = changed_;
+  if (!(StampOf(path) == stamp_)) {
+    // Another program (another copy closing) has written the file since it
+    // was read: this object's writes are made again on what it holds now.
+    const ReadFileResult read = ReadRegularFile(path);
+    if (read.status != ReadStatus::Ok && read.status != ReadStatus::Absent) return false;
+    text = QByteArray(reinterpret_cast<const char*>(read.bytes.data()), qsizetype(read.bytes.size()));
+    changed = false;
+    for (const Write& w : writes_) changed = SetEntry(text, w.section, w.key, w.value) || changed;
+    if (read.status == ReadStatus::Absent) changed = true;
+  }
+  if (changed && !ReplaceFileContents(path, AsBytes(text))) return false;
+  text_ = std::move(text);
+  stamp_ = StampOf(path);
+  writes_.clear();
+  changed_ = false;
+  return true;
+}
 
 int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,
                          const QString& file) {
-  const auto [found, value] = FindValue(section, key, file);
-  const QString text = found ? CopyEntry(value, int(value.size()) + 1) : QString();
-  return text.isEmpty() ? defaultValue : LeadingNumber(text);
+  return ProfileFile(file).GetInt(section, key, defaultValue);
 }
 
 QString GetPrivateProfileString(const QString& section, const QString& key,
                                 const QString& defaultValue, int bufferSize,
                                 const QString& file) {
-  const auto [found, value] = FindValue(section, key, file);
-  if (found) return CopyEntry(value, bufferSize);
-  QString fallback = defaultValue;
-  while (!fallback.isEmpty() && fallback.back().isSpace()) fallback.chop(1);
-  return CopyEntry(fallback, bufferSize);
+  return ProfileFile(file).GetString(section, key, defaultValue, bufferSize);
 }
 
 bool WritePrivateProfileString(const QString& section, const QString& key,
                                const QString& value, const QString& file) {
-  IniText ini;
-  if (ReadIni(file, ini) == ReadResult::Unreadable) return false;
-  const Location loc = Locate(ini, section, key);
-  const QString entryValue = OneLine(value);
-  if (loc.keyLine >= 0) {
-    ini.lines[loc.keyLine].text = loc.entry.name + u'=' + entryValue;
-  } else if (loc.sectionLine >= 0) {
-    InsertLine(ini, loc.lastEntryLine + 1, key + u'=' + entryValue);
-  } else {
-    const int end = int(ini.lines.size());
-    InsertLine(ini, end, u'[' + section + u']');
-    InsertLine(ini, end + 1, key + u'=' + entryValue);
-  }
-  return SaveIni(ini, file);
+  ProfileFile profile(file);
+  profile.WriteString(section, key, value);
+  return profile.Save();
 }

@@ -288,6 +288,8 @@ void TKantariForm::FormDestroy() {
   destroyed_ = true;
   StopSearch();
   WriteCallSettings();
+  // The last of the writes at exit: the file gets all of them at once.
+  SaveSettings();
   FreeGraphics();
   GameRecord.reset();
   StopSoundEffect();

@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 #include "command_line.h"
+#include "end_requests.h"
 #include "program.h"
 
 namespace {
@@ -38,7 +39,10 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(KANTARI_APP_ID);
   QTranslator texts;
   LoadQtTexts(texts);
+  // Caught from before the windows exist, acted on once the event loop runs.
+  EndRequests endRequests;
   ProgramWindows windows;
   if (!request.fileToOpen.isEmpty()) windows.OpenWhenStarted(request.fileToOpen);
+  endRequests.Deliver([&windows](int) { windows.EndOnRequest(); });
   return app.exec();
 }

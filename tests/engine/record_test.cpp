@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine_fixture.h"
+#include "file_replace.h"
 
 namespace {
 
@@ -192,6 +195,59 @@ TEST_F(RecordFiles, AFolderInThePlaceOfTheFileIsAnError) {
   EXPECT_EQ(r.status, FileStatus::IoError);
   EXPECT_TRUE(fs::is_directory(dir_ / "folder.smr"));
   EXPECT_EQ(Listing(), "folder.smr ");
+}
+
+// A FIFO would block the open until a writer comes; it and every other
+// file that is not a regular one are refused at once, the game untouched.
+TEST_F(RecordFiles, SpecialFilesAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(Path("pipe.smr").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder.smr");
+  PlayFirstLegal();
+  const auto before = GameRecord->Serialize();
+  for (const std::string& name : {Path("pipe.smr"), Path("folder.smr"), std::string("/dev/zero")}) {
+    FileResult r = GameRecord->LoadFromFile(name);
+    EXPECT_EQ(r.status, FileStatus::IoError) << name;
+    EXPECT_NE(r.message.find("Не удаётся открыть файл " + name + ": "), std::string::npos) << r.message;
+    EXPECT_EQ(GameRecord->Serialize(), before);
+  }
+  EXPECT_NE(GameRecord->LoadFromFile(Path("pipe.smr")).message.find("не обычный файл"), std::string::npos);
+}
+
+// The temporary file's name is longer than the target's: names up to the
+// file system's limit of 255 bytes still save, whole UTF-8 characters kept.
+TEST_F(RecordFiles, NamesUpToTheLimitSave) {
+  std::string cyrillic;
+  while (cyrillic.size() < 250) cyrillic += "д";
+  for (const std::string& name : {std::string(237, 'n') + ".smr", std::string(238, 'n') + ".smr",
+                                  std::string(251, 'n') + ".smr", cyrillic + "x.smr"}) {
+    ASSERT_LE(name.size(), 255u);
+    FileResult r = GameRecord->SaveToFile(Path(name));
+    ASSERT_TRUE(r) << name.size() << ": " << r.message;
+    EXPECT_EQ(ReadAll(Path(name)), GameRecord->Serialize());
+    EXPECT_EQ(Listing(), name + ' ');
+    fs::remove(Path(name));
+  }
+}
+
+// What saves killed half-way left (temporary files of ours not touched for a
+// while) goes at the next save to the folder; a temporary file another copy
+// is writing at this moment, and files that only look like ours, stay.
+TEST_F(RecordFiles, StaleTemporariesGoAtTheNextSave) {
+  const auto old = fs::file_time_type::clock::now() - TemporaryStaleAfter - std::chrono::minutes(1);
+  const char* const stale[] = {".game.smr.0123abcd.tmp", ".other.smr.89abcdef.tmp",
+                               ".cut-name.0000ffff.tmp"};
+  const char* const kept[] = {".game.smr.fedcba98.tmp" /* fresh */, ".game.smr.0123ABCD.tmp",
+                              ".game.smr.0123abc.tmp", "game.smr.0123abcd.tmp", ".game.smr.0123abcd.part"};
+  for (const char* name : stale) WriteAll(Path(name), {7});
+  for (const char* name : kept) WriteAll(Path(name), {7});
+  fs::create_directory(dir_ / ".dir.smr.0123abcd.tmp");
+  for (const char* name : stale) fs::last_write_time(Path(name), old);
+  for (const char* name : std::span(kept).subspan(1)) fs::last_write_time(Path(name), old);
+  fs::last_write_time(dir_ / ".dir.smr.0123abcd.tmp", old);
+  ASSERT_TRUE(GameRecord->SaveToFile(Path("game.smr")));
+  EXPECT_EQ(Listing(),
+            ".dir.smr.0123abcd.tmp .game.smr.0123ABCD.tmp .game.smr.0123abc.tmp .game.smr.0123abcd.part "
+            ".game.smr.fedcba98.tmp game.smr game.smr.0123abcd.tmp ");
 }
 
 struct Damage {

@@ -3,12 +3,31 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "app_state.h"
 #include "board.h"
@@ -80,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DefaultCut", "", "a", "k", 3, "df"},
         TextCase{"Utf8BytesAreWindows1251", "[a]\nk=Привет\n", "a", "k", 40,
                  "РџСЂРёРІРµС‚"},
+        TextCase{"Utf8MarkBeforeTheFirstSection", "\xEF\xBB\xBF[a]\r\nk=v\r\n", "a", "k", 40, "v"},
+        TextCase{"NoBreakSpaceIsText", "[a]\nk=\xA0x\xA0\n", "a", "k", 40, "\u00A0x\u00A0"},
+        TextCase{"TabsTrimmed", "[a]\n\tk\t=\tv\t\n", "a", "k", 40, "v"},
         TextCase{"Cp1251Text", "[a]\nk=\xcf\xf0\xe8\xe2\xe5\xf2 \xa8\xb8\xb9\n", "a", "k", 40,
                  "Привет Ёё№"}),
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
@@ -150,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "2", "[a]\r\nn=\xcf\xf0\xe8\xe2\xe5\xf2\r\nlevel=2\r\n"},
         WriteCase{"Cp1251WrittenToAUtf8File", true, "[a]\nk=1\nu=\xd0\x94\n", "a", "k", "Да",
                   "[a]\nk=\xc4\xe0\nu=\xd0\x94\n"},
+        WriteCase{"Utf8MarkKept", true, "\xEF\xBB\xBF[net]\r\nport=1\r\n", "net", "port", "2",
+                  "\xEF\xBB\xBF[net]\r\nport=2\r\n"},
+        WriteCase{"NewSectionAfterAMarkAlone", true, "\xEF\xBB\xBF", "net", "port", "2",
+                  "\xEF\xBB\xBF[net]\nport=2\n"},
         WriteCase{"OutsideCp1251AsQuestionMark", false, "", "a", "k", "漢Ё", "[a]\nk=?\xa8\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
 
@@ -263,7 +289,8 @@ TEST_F(IniFile, ServiceNameIsCutTo254AndWrittenBackCut) {
     const QString service(length, u's');
     Put("[net]\nservice=" + service.toUtf8() + "\n");
     LoadSettings(path);
-    WriteNetSettings(path);
+    WriteNetSettings();
+    ASSERT_TRUE(SaveSettings());
     LoadSettings(path);
     EXPECT_EQ(NetService, service.left(254));
     EXPECT_EQ(GetPrivateProfileString("net", "service", "", 1000, path), service.left(254));
@@ -272,11 +299,12 @@ TEST_F(IniFile, ServiceNameIsCutTo254AndWrittenBackCut) {
 
 // ---- The writes at exit ----
 
-// The three exit writes in the order the windows make them.
-void WriteAtExit(const TSideDlg& dialog, const QString& path) {
-  WriteNetSettings(path);
-  WriteOptionSettings(dialog, path);
-  WriteCallSettings(path);
+// The three exit writes in the order the windows make them, then the save.
+void WriteAtExit(const TSideDlg& dialog) {
+  WriteNetSettings();
+  WriteOptionSettings(dialog);
+  WriteCallSettings();
+  ASSERT_TRUE(SaveSettings());
 }
 
 // The section headers and keys of the file, in the order they stand.
@@ -292,7 +320,7 @@ std::string KeysOf(const QByteArray& bytes) {
 TEST_F(IniFile, ExitWritesAllTwelveKeysInOrder) {
   LoadSettings(path);
   const TSideDlg dialog;
-  WriteAtExit(dialog, path);
+  WriteAtExit(dialog);
   EXPECT_EQ(KeysOf(Bytes()),
             "[net] service port [options] gamet level youpl sndef anief usetr tfigs brdim "
             "call8 callw ");
@@ -300,6 +328,7 @@ TEST_F(IniFile, ExitWritesAllTwelveKeysInOrder) {
 
 TEST_F(IniFile, ExitWritesReadBackAndKeepOtherLines) {
   Put("; my notes\r\n[options]\r\nextra=1\r\n[other]\r\nx=y\r\n");
+  LoadSettings(path);
   NetPort = 9000;
   NetService = QStringLiteral("kantari-svc");
   VersusComputer = false;
@@ -313,7 +342,7 @@ TEST_F(IniFile, ExitWritesReadBackAndKeepOtherLines) {
   CallPlaysLight = false;
   CallBoard8 = true;
   const TSideDlg dialog;
-  WriteAtExit(dialog, path);
+  WriteAtExit(dialog);
   ScrambleGlobals();
   SoundOn = UseTray = true;
   CallPlaysLight = true;
@@ -337,20 +366,251 @@ TEST_F(IniFile, ExitWritesReadBackAndKeepOtherLines) {
 }
 
 TEST_F(IniFile, NeitherSizeButtonCheckedWritesTen) {
+  LoadSettings(path);
   BoardSize = 8;
   TSideDlg dialog;
   dialog.SetSizeButton8(false);  // a network game on 10x10 ended
-  WriteOptionSettings(dialog, path);
+  WriteOptionSettings(dialog);
+  ASSERT_TRUE(SaveSettings());
   EXPECT_EQ(GetPrivateProfileInt("options", "brdim", 0, path), 10);
 }
 
 TEST_F(IniFile, NoDiscStyleSelectedWritesNoStyle) {
+  LoadSettings(path);
   UseTray = true;
   TSideDlg dialog;
   dialog.ComboBox1->setCurrentIndex(-1);
-  WriteOptionSettings(dialog, path);
+  WriteOptionSettings(dialog);
+  ASSERT_TRUE(SaveSettings());
   EXPECT_EQ(GetPrivateProfileString("options", "tfigs", "none", 40, path), "none");
   EXPECT_EQ(GetPrivateProfileString("options", "usetr", "none", 40, path), "yes");
+}
+
+// ---- Files as users and other programs leave them ----
+
+// The writes at exit change nothing in a file that already holds their
+// values: a byte-order mark, values ending in a no-break space (Windows-1251
+// 0xA0, or the second byte of UTF-8 "Р") and CRLF lines come back byte for byte.
+TEST_F(IniFile, MarkAndNoBreakSpacesSurviveARun) {
+  for (const QByteArray& service : {QByteArray("svc\xA0"), QByteArray("\xD0\xA0"), QByteArray("x\xA0\xA0")}) {
+    const QByteArray before = "\xEF\xBB\xBF[net]\r\nport=9000\r\nservice=" + service + "\r\n";
+    Put(before);
+    LoadSettings(path);
+    EXPECT_EQ(NetPort, 9000);
+    EXPECT_EQ(ToWindows1251(NetService), service);
+    WriteNetSettings();
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(Bytes(), before);
+  }
+}
+
+// A FIFO named kantari.ini: an open for reading would wait for a writer for
+// ever. It reads as no file, is not written, and stays what it is.
+TEST_F(IniFile, AFifoInItsPlaceIsNotWaitedFor) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  auto run = std::async(std::launch::async, [this] {
+    ScrambleGlobals();
+    LoadSettings(path);
+    WriteNetSettings();
+    return SaveSettings();
+  });
+  if (run.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    // Lets a reader stuck in open() go, so that the test can end.
+    const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    run.wait();
+    FAIL() << "the settings waited on the FIFO";
+  }
+  EXPECT_FALSE(run.get());
+  EXPECT_EQ(NetPort, 8173);
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Watches a folder for opens of files, files closed after writing and files
+// renamed into it (inotify), so that a test counts the reads and writes of
+// a file without timing them.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const QString& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE_WRITE | IN_MOVED_TO);
+  }
+  ~FolderWatch() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Ok() const { return fd_ >= 0; }
+  // Counts the events of the given kind on the named file since the last call.
+  void Collect() {
+    alignas(inotify_event) char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n <= 0) return;
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        const QString name = e->len ? QFile::decodeName(e->name) : QString();
+        if (e->mask & IN_OPEN) ++opens[name];
+        if (e->mask & IN_CLOSE_WRITE) ++written[name];
+        if (e->mask & IN_MOVED_TO) ++renamedTo[name];
+        at += ssize_t(sizeof(inotify_event) + e->len);
+      }
+    }
+  }
+  std::map<QString, int> opens, written, renamedTo;
+
+ private:
+  int fd_;
+};
+
+// The sum of the counts of names other than the lock file.
+int CountWithoutLock(const std::map<QString, int>& counts) {
+  int total = 0;
+  for (const auto& [name, count] : counts)
+    if (name != "kantari.ini.lock") total += count;
+  return total;
+}
+
+// A 10 MB file is read once when the game starts and written once when it
+// ends (one file written and renamed over it), however many keys change.
+TEST_F(IniFile, ALargeFileIsReadOnceAndWrittenOnce) {
+  QByteArray big = "; header\r\n[options]\r\nlevel=4\r\n[notes]\r\n";
+  for (int i = 0; big.size() < 10 * 1024 * 1024; ++i)
+    big += "note" + QByteArray::number(i) + "=some text of the user's own, kept as it is\r\n";
+  big += "[net]\r\nport=9000\r\n";
+  Put(big);
+  FolderWatch watch(dir.path());
+  ASSERT_TRUE(watch.Ok());
+  LoadSettings(path);
+  EXPECT_EQ(SearchDepth, 4);
+  EXPECT_EQ(NetPort, 9000);
+  NetPort = 9001;
+  TSideDlg dialog;
+  WriteAtExit(dialog);
+  watch.Collect();
+  EXPECT_EQ(watch.opens["kantari.ini"], 1);
+  EXPECT_EQ(watch.renamedTo["kantari.ini"], 1);
+  EXPECT_EQ(CountWithoutLock(watch.written), 1);
+  EXPECT_EQ(CountWithoutLock(watch.renamedTo), 1);
+  const QByteArray after = Bytes();
+  EXPECT_TRUE(after.startsWith("; header\r\n[options]\r\nlevel=4\r\ngamet=computer\r\n"));
+  EXPECT_TRUE(after.endsWith("[net]\r\nport=9001\r\nservice=\r\n"));
+  EXPECT_EQ(after.size(), big.size() + qsizetype(std::string_view(
+      "gamet=computer\r\nyoupl=white\r\nsndef=yes\r\nanief=yes\r\nusetr=yes\r\ntfigs=classic\r\n"
+      "brdim=8\r\ncall8=yes\r\ncallw=yes\r\nservice=\r\n").size()));
+}
+
+// ---- A full disk ----
+
+// A file system of the test's own, small and filled to the last byte (a
+// size-limited tmpfs; mounting one needs root).
+class FullDisk : public IniFile {
+ protected:
+  void SetUp() override {
+    if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=256k,mode=0700") != 0)
+      GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "): needs root";
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
+  }
+  // Fills the file system until a write fails for want of space.
+  void Fill() {
+    QFile filler(dir.filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+  }
+  QStringList Names() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+
+ private:
+  bool mounted_ = false;
+};
+
+// The writes at exit fail for want of space: the file stays byte for byte as
+// it was, no temporary file is left, and with space again the same writes go through.
+TEST_F(FullDisk, LeavesTheSettingsFileAsItWas) {
+  const QByteArray before = "; my notes\r\n[net]\r\nport=9000\r\n[options]\r\nlevel=5\r\nmine=1\r\n";
+  Put(before);
+  LoadSettings(path);
+  NetPort = 9001;
+  SearchDepth = 7;
+  TSideDlg dialog;
+  Fill();
+  WriteNetSettings();
+  WriteOptionSettings(dialog);
+  WriteCallSettings();
+  EXPECT_FALSE(SaveSettings());
+  EXPECT_FALSE(WritePrivateProfileString("net", "port", "1", path));
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(Names().join(' '), "filler kantari.ini kantari.ini.lock");
+
+  ASSERT_TRUE(QFile::remove(dir.filePath("filler")));
+  ASSERT_TRUE(SaveSettings());
+  LoadSettings(path);
+  EXPECT_EQ(NetPort, 9001);
+  EXPECT_EQ(SearchDepth, 7);
+  EXPECT_TRUE(Bytes().startsWith("; my notes\r\n[net]\r\nport=9001\r\n"));
+}
+
+// ---- Two copies saving at the same moment ----
+
+// One copy's side of the test below, run as a process of its own: it reads
+// the file, writes a key both copies write and a key of its own, waits for
+// the signal and saves. Skipped when not run by that test.
+TEST(SettingsCopy, SavesItsKeys) {
+  const QString path = qEnvironmentVariable("KANTARI_COPY_INI");
+  if (path.isEmpty()) GTEST_SKIP() << "a helper of TwoCopies.SavingTogetherBothKeepTheirKeys";
+  const QString name = qEnvironmentVariable("KANTARI_COPY_NAME");
+  ProfileFile ini(path);
+  ini.WriteString("options", "level", name);
+  ini.WriteString(name, "mine", name);
+  QFile(path + "." + name + ".ready").open(QIODevice::WriteOnly);
+  while (!QFile::exists(path + ".go")) std::this_thread::yield();
+  EXPECT_TRUE(ini.Save());
+}
+
+TEST(TwoCopies, SavingTogetherBothKeepTheirKeys) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("kantari.ini");
+  const QByteArray before = "; mine\r\n[options]\r\nlevel=1\r\n";
+  for (int round = 0; round < 10; ++round) {
+    QFile ini(path);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(before);
+    ini.close();
+    QFile::remove(path + ".go");
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (const char* name : {"one", "two"}) {
+      QFile::remove(path + "." + name + ".ready");
+      auto copy = std::make_unique<QProcess>();
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("KANTARI_COPY_INI", path);
+      env.insert("KANTARI_COPY_NAME", name);
+      copy->setProcessEnvironment(env);
+      copy->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SettingsCopy.SavesItsKeys"});
+      copies.push_back(std::move(copy));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!(QFile::exists(path + ".one.ready") && QFile::exists(path + ".two.ready")) && clock.elapsed() < 30000)
+      QThread::msleep(1);
+    QFile(path + ".go").open(QIODevice::WriteOnly);
+    for (auto& copy : copies) {
+      ASSERT_TRUE(copy->waitForFinished(30000));
+      EXPECT_EQ(copy->exitCode(), 0) << copy->readAll().toStdString();
+    }
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray after = ini.readAll();
+    ini.close();
+    // Either copy's level, each copy's own section, the user's lines kept.
+    const bool oneLast = after.contains("level=one");
+    EXPECT_TRUE(oneLast || after.contains("level=two")) << after.toStdString();
+    EXPECT_EQ(after, QByteArray("; mine\r\n[options]\r\nlevel=") + (oneLast ? "one" : "two") +
+                         "\r\n[" + (oneLast ? "two" : "one") + "]\r\nmine=" + (oneLast ? "two" : "one") +
+                         "\r\n[" + (oneLast ? "one" : "two") + "]\r\nmine=" + (oneLast ? "one" : "two") + "\r\n")
+        << "round " << round;
+  }
 }
 
 }  // namespace

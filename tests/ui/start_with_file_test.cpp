@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "form_fixture.h"
 #include "program.h"
 
@@ -38,6 +40,8 @@ class StartWithFileTest : public FormTest, public testing::WithParamInterface<St
     form.reset();
     Write("damaged.smr", QByteArray("0RMS\x09\0\0\0\0\0\0\0\x03\0\0\0\x01", 17));
     Write("notes.smr", "just some text, not a game");
+    // Opening a FIFO for reading would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.smr")).constData(), 0600), 0);
   }
   void TearDown() override {
     windows.reset();
@@ -107,6 +111,7 @@ const StartCase kStartCases[] = {
     {"AfterTheComputersOpeningMove", "anief=no\nyoupl=black\n", "three.smr", 8, "Ход 0/3", false, 1},
     {"DamagedFileIsReported", "anief=no\n", "damaged.smr", 8, "Ход 0/0", true, 0},
     {"ForeignFileIsIgnored", "anief=no\n", "notes.smr", 8, "Ход 0/0", false, 0},
+    {"FifoIsRefusedAtOnce", "anief=no\n", "pipe.smr", 8, "Ход 0/0", true, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, StartWithFileTest, testing::ValuesIn(kStartCases),
