@@ -36,7 +36,8 @@ FileStamp StampOf(const std::string& path) {
   return StampOf(st);
 }
 
-ReadFileResult ReadRegularFile(const std::string& path, std::size_t limit) {
+ReadFileResult ReadRegularFileInto(const std::string& path, const std::function<char*(std::size_t)>& resize,
+                                   std::size_t limit) {
   // Non-blocking, so that opening a FIFO returns at once instead of waiting
   // for a writer; the check below then refuses it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -56,25 +57,41 @@ ReadFileResult ReadRegularFile(const std::string& path, std::size_t limit) {
   ReadFileResult r;
   r.stamp = StampOf(st);
   // The size is a hint only: the file may grow or shrink while it is read.
-  const std::size_t chunk = 1 << 16;
-  if (st.st_size > 0) r.bytes.reserve(std::min<std::size_t>(std::size_t(st.st_size) + 1, limit));
+  // One byte more than it tells the end of the file in the same read.
+  constexpr std::size_t chunk = 1 << 16;
+  std::size_t room = std::min<std::size_t>(std::size_t(std::max<off_t>(st.st_size, 0)) + 1, limit);
+  char* buffer = resize(room);
   std::size_t done = 0;
   while (done < limit) {
-    // Up to the reserved size first (one read for the whole file), then in chunks.
-    const std::size_t room = r.bytes.capacity() > done ? r.bytes.capacity() - done : chunk;
-    const std::size_t want = std::min(limit - done, room);
-    r.bytes.resize(done + want);
-    const ssize_t n = ::read(fd, r.bytes.data() + done, want);
+    if (done == room) {
+      room = std::min(limit, room + std::max(chunk, room / 2));
+      buffer = resize(room);
+    }
+    const ssize_t n = ::read(fd, buffer + done, room - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;
       ::close(fd);
+      resize(0);
       return Failure(ReadStatus::Failed, error);
     }
     if (n == 0) break;
     done += std::size_t(n);
   }
-  r.bytes.resize(done);
+  resize(done);
   ::close(fd);
+  return r;
+}
+
+ReadFileResult ReadRegularFile(const std::string& path, std::size_t limit) {
+  std::vector<std::uint8_t> bytes;
+  ReadFileResult r = ReadRegularFileInto(
+      path,
+      [&bytes](std::size_t n) {
+        bytes.resize(n);
+        return reinterpret_cast<char*>(bytes.data());
+      },
+      limit);
+  r.bytes = std::move(bytes);
   return r;
 }

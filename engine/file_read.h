@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -45,3 +46,10 @@ struct ReadFileResult {
 // the file is checked to be a regular one before anything is read.
 ReadFileResult ReadRegularFile(const std::string& path,
                                std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+// The same into a buffer of the caller's: `resize(n)` gives the buffer n
+// bytes (keeping those it holds) and returns where they start. It is asked
+// for the whole file at once where the file's size is known, and at the end
+// for the size read; `bytes` of the result stays empty.
+ReadFileResult ReadRegularFileInto(const std::string& path, const std::function<char*(std::size_t)>& resize,
+                                   std::size_t limit = std::numeric_limits<std::size_t>::max());

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <thread>
 
@@ -79,27 +80,55 @@ struct Location {
   qsizetype equals = -1;   // its '=', -1 when the line has none
 };
 
+// Where the next section header starts, at `from` or after: the start of a
+// line whose first byte other than a blank is '['. -1 when there is none.
+// Lines between sections are passed over without being taken apart, so that
+// finding a section in a large file costs one pass of memchr.
+qsizetype NextHeader(const QByteArray& text, qsizetype from) {
+  const char* p = text.constData();
+  const qsizetype body = BodyStart(text);
+  for (qsizetype at = from; at < text.size();) {
+    const void* hit = std::memchr(p + at, '[', std::size_t(text.size() - at));
+    if (hit == nullptr) return -1;
+    const qsizetype bracket = static_cast<const char*>(hit) - p;
+    qsizetype start = bracket;
+    while (start > body && IsBlank(p[start - 1])) --start;
+    if (start == body || p[start - 1] == '\n') return start;
+    at = bracket + 1;
+  }
+  return -1;
+}
+
+// Whether the header line names `section`.
+bool IsHeaderOf(const QByteArray& text, const Line& line, const QString& section) {
+  const char* p = text.constData();
+  const qsizetype close = QByteArrayView(p + line.first + 1, line.last - line.first - 1).indexOf(']');
+  qsizetype a = line.first + 1, b = close < 0 ? line.last : a + close;
+  while (a < b && IsBlank(p[a])) ++a;
+  while (b > a && IsBlank(p[b - 1])) --b;
+  return SameName(p + a, b - a, section);
+}
+
 // Finds the first section of that name and the first entry of the key in it.
 Location Locate(const QByteArray& text, const QString& section, const QString& key) {
   Location loc;
+  qsizetype at = BodyStart(text);
+  while (!loc.hasSection) {
+    const qsizetype header = NextHeader(text, at);
+    if (header < 0) return loc;
+    const Line line = LineAt(text, header);
+    at = line.next;
+    if (IsHeaderOf(text, line, section)) {
+      loc.hasSection = true;
+      loc.lastEntry = line;
+    }
+  }
   const char* p = text.constData();
-  for (qsizetype at = BodyStart(text); at < text.size();) {
+  while (at < text.size()) {
     const Line line = LineAt(text, at);
     at = line.next;
-    if (line.first < line.last && p[line.first] == '[') {
-      if (loc.hasSection) break;
-      const QByteArrayView header(p + line.first + 1, line.last - line.first - 1);
-      const qsizetype close = header.indexOf(']');
-      qsizetype a = line.first + 1, b = close < 0 ? line.last : a + close;
-      while (a < b && IsBlank(p[a])) ++a;
-      while (b > a && IsBlank(p[b - 1])) --b;
-      if (SameName(p + a, b - a, section)) {
-        loc.hasSection = true;
-        loc.lastEntry = line;
-      }
-      continue;
-    }
-    if (!loc.hasSection || line.first == line.last) continue;
+    if (line.first == line.last) continue;
+    if (p[line.first] == '[') break;
     loc.lastEntry = line;
     if (loc.hasKey) continue;
     const qsizetype eq = QByteArrayView(p + line.first, line.last - line.first).indexOf('=');
@@ -223,13 +252,21 @@ std::span<const std::uint8_t> AsBytes(const QByteArray& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.constData()), std::size_t(text.size())};
 }
 
+// Reads a file straight into `text` (a large file is not copied once more).
+ReadFileResult ReadInto(const std::string& path, QByteArray& text) {
+  text.clear();
+  return ReadRegularFileInto(path, [&text](std::size_t n) {
+    text.resize(qsizetype(n));
+    return text.data();
+  });
+}
+
 }  // namespace
 
 ProfileFile::ProfileFile(const QString& path) : path_(path) {
-  ReadFileResult read = ReadRegularFile(QFile::encodeName(path).toStdString());
-  if (!read) return;
-  text_ = QByteArray(reinterpret_cast<const char*>(read.bytes.data()), qsizetype(read.bytes.size()));
-  stamp_ = read.stamp;
+  const ReadFileResult read = ReadInto(QFile::encodeName(path).toStdString(), text_);
+  if (read) stamp_ = read.stamp;
+  else text_.clear();
 }
 
 int ProfileFile::GetInt(const QString& section, const QString& key, int defaultValue) const {
@@ -263,9 +300,8 @@ bool ProfileFile::Save() {
   if (!(StampOf(path) == stamp_)) {
     // Another program (another copy closing) has written the file since it
     // was read: this object's writes are made again on what it holds now.
-    const ReadFileResult read = ReadRegularFile(path);
+    const ReadFileResult read = ReadInto(path, text);
     if (read.status != ReadStatus::Ok && read.status != ReadStatus::Absent) return false;
-    text = QByteArray(reinterpret_cast<const char*>(read.bytes.data()), qsizetype(read.bytes.size()));
     changed = false;
     for (const Write& w : writes_) changed = SetEntry(text, w.section, w.key, w.value) || changed;
     if (read.status == ReadStatus::Absent) changed = true;
