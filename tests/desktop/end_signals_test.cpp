@@ -141,12 +141,14 @@ TEST(EndSignal, DisplayGoingAwayWritesTheSettings) {
   QByteArray number;
   QElapsedTimer clock;
   clock.start();
-  while (!number.endsWith('\n') && clock.elapsed() < 20000 && server.waitForReadyRead(1000))
+  while (!number.endsWith('\n') && clock.elapsed() < 30000 && server.state() == QProcess::Running) {
+    server.waitForReadyRead(200);
     number += server.readAllStandardOutput();
+  }
   if (!number.endsWith('\n')) {
     server.kill();
     server.waitForFinished();
-    GTEST_SKIP() << "Xvfb did not start";
+    GTEST_SKIP() << "Xvfb did not start: " << server.readAllStandardError().toStdString();
   }
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "xcb");
