@@ -16,6 +16,9 @@ namespace {
 
 const QString Net = QStringLiteral("net");
 const QString Options = QStringLiteral("options");
+// What the game adds to the file's keys.
+const QString Extras = QStringLiteral("extras");
+const QString Upnp = QStringLiteral("upnp");
 
 // Text values are read into a buffer of 40 characters; the service name into 255.
 constexpr int WordBuffer = 40;
@@ -74,6 +77,8 @@ void LoadSettings(const QString& file) {
   UseTray = ReadFlag(QStringLiteral("usetr"), file);
   CallPlaysLight = ReadFlag(QStringLiteral("callw"), file);
   CallBoard8 = ReadFlag(QStringLiteral("call8"), file);
+  RouterPortMapping = GetPrivateProfileString(Extras, Upnp, QStringLiteral("no"), WordBuffer, file) ==
+                      QLatin1String("yes");
 }
 
 void WriteNetSettings() { WriteNetSettings(SettingsFilePath()); }
@@ -81,6 +86,11 @@ void WriteNetSettings() { WriteNetSettings(SettingsFilePath()); }
 void WriteNetSettings(const QString& file) {
   WritePrivateProfileString(Net, QStringLiteral("service"), NetService, file);
   WriteNumber(Net, QStringLiteral("port"), NetPort, file);
+  // Written only when it differs from the file, so a file without the key
+  // keeps the keys it had as long as the option stays off.
+  const QString upnp = RouterPortMapping ? QStringLiteral("yes") : QStringLiteral("no");
+  if (GetPrivateProfileString(Extras, Upnp, QStringLiteral("no"), WordBuffer, file) != upnp)
+    WritePrivateProfileString(Extras, Upnp, upnp, file);
 }
 
 void WriteOptionSettings(const TSideDlg& dialog, const QString& file) {
