@@ -122,11 +122,18 @@ void TMyAddrDlg::Fill(const QStringList& addresses, const QString& routerText) {
     rowWidgets_ << none;
   }
   RouterLabel->setText(routerText);
+  // Filled again while shown (the router answered): the first address is
+  // selected again, as on showing.
+  if (isVisible()) FocusFirst();
 }
 
 // The first address is selected, ready to be copied.
 void TMyAddrDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  FocusFirst();
+}
+
+void TMyAddrDlg::FocusFirst() {
   if (!AddressFields.isEmpty()) {
     AddressFields.first()->setFocus();
     AddressFields.first()->selectAll();

@@ -50,6 +50,8 @@ class TMyAddrDlg : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void FocusFirst();
+
   QVBoxLayout* rows_;
   QList<QWidget*> rowWidgets_;
 };

@@ -29,6 +29,14 @@ in_ns() {
   if [ -n "${NETNS[$side]:-}" ]; then ip netns exec "${NETNS[$side]}" "$@"; else "$@"; fi
 }
 
+# Sets NSRUN to the words that put a command into side $1's namespace:
+# for commands started in the background, whose process id must be the
+# command's own ("ip netns exec" becomes the command).
+ns_run() {
+  NSRUN=()
+  if [ -n "${NETNS[$1]:-}" ]; then NSRUN=(ip netns exec "${NETNS[$1]}"); fi
+}
+
 work=$(mktemp -d)
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
@@ -54,7 +62,8 @@ declare -A SCREEN MAIN X0 Y0 CELL REMOTE
 
 # Starts a virtual display for copy $1.
 start_display() {
-  in_ns "$1" Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/$1.display" 2>"$work/$1.xvfb.log" &
+  ns_run "$1"
+  "${NSRUN[@]}" Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/$1.display" 2>"$work/$1.xvfb.log" &
   pids+=($!)
   local tries=0
   while [ ! -s "$work/$1.display" ]; do
@@ -111,8 +120,16 @@ callw=yes
 call8=yes
 ${3:-}
 INI
-  DISPLAY=":${SCREEN[$1]}" XDG_CONFIG_HOME="$work/$1" in_ns "$1" "$KANTARI" >"$work/$1.log" 2>&1 &
+  run_copy "$1"
+}
+
+# Starts copy $1 again with the settings it has; PID[$1] is its process.
+declare -A PID
+run_copy() {
+  ns_run "$1"
+  DISPLAY=":${SCREEN[$1]}" XDG_CONFIG_HOME="$work/$1" "${NSRUN[@]}" "$KANTARI" >>"$work/$1.log" 2>&1 &
   pids+=($!)
+  PID[$1]=$!
 }
 
 pointer() { on "$1" getmouselocation --shell | sed -n 's/^\([XY]\)=\(.*\)/\2/p' | tr '\n' ' '; }
