@@ -165,8 +165,20 @@ call() {
   on "$1" key Return
 }
 
-# Copy $1 picks the item of its "Сеть" menu with the letter keysym $2.
-net_menu() { on "$1" windowfocus --sync "${MAIN[$1]}" key alt+Cyrillic_es sleep 0.3 key "$2"; }
+visible_windows() { on "$1" search --onlyvisible --class . 2>/dev/null | wc -l; }
+
+# Copy $1 picks the item of its "Сеть" menu with the letter keysym $2,
+# once the menu has opened.
+net_menu() {
+  local before tries=0
+  before=$(visible_windows "$1")
+  on "$1" windowfocus --sync "${MAIN[$1]}" key alt+Cyrillic_es
+  until [ "$(visible_windows "$1")" -gt "$before" ]; do
+    ((++tries < 100)) || fail "the network menu of copy $1 did not open"
+    sleep 0.05
+  done
+  on "$1" key "$2"
+}
 
 # Copy $1 ends with Alt+X; waits for its process to end.
 end_copy() {
