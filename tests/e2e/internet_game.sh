@@ -11,6 +11,7 @@
 #      router, "Мой адрес" offers the router's outside address and H's IPv6
 #      address, and O's call to the outside address reaches H; a whole game
 #      is played; when H ends, the mapping is gone and the setting is kept;
+#      a short lease is renewed while held (and one not renewed lapses);
 #   4. with UPnP off on the router, H started again maps the port by
 #      NAT-PMP, and removes it when it ends.
 #
@@ -132,8 +133,8 @@ CONF
   done
 }
 
-# The router's forwardings of the game's port, as nftables holds them.
-forwardings() { router nft list chain inet filter prerouting_miniupnpd | grep -c "dport $PORT" || true; }
+# The router's forwardings of a port (the game's by default), as nftables holds them.
+forwardings() { router nft list chain inet filter prerouting_miniupnpd | grep -c "dport ${1:-$PORT}" || true; }
 
 # Waits up to $2 seconds until the router holds $1 forwardings of the port.
 expect_forwardings() {
@@ -261,6 +262,26 @@ expect_forwardings 0 5 "after the home copy ended"
 grep -q '^upnp=yes' "$work/H/kantari.ini" || fail "the setting was not kept: $(cat "$work/H/kantari.ini")"
 close_message_box O "the message that the peer left"
 log "the home copy ended: the forwarding is gone, upnp=yes kept"
+
+# --- the lease: a forwarding held by the mapper with a lease of 4 s is
+# renewed every 2 s and outlives the lease; one of 3 s asked by upnpc and
+# never renewed shows that the router does end leases
+ip netns exec "$HOME_NS" "$PROBE" map 8174 4 14 >"$work/renewals.txt" 2>&1 &
+holder=$!
+pids+=("$holder")
+ip netns exec "$HOME_NS" upnpc -e lapsing -a 192.168.77.2 8175 8175 TCP 3 >/dev/null 2>&1 ||
+  fail "upnpc could not map a port"
+[ "$(forwardings 8175)" -eq 1 ] || fail "upnpc's forwarding is not on the router"
+# Both discoveries took about 2 s: the probe's lease began about 5 s before
+# the check, upnpc's 5 s before.
+sleep 5
+[ "$(forwardings 8175)" -eq 0 ] || fail "the router kept a lapsed lease"
+[ "$(forwardings 8174)" -eq 1 ] || fail "the renewed forwarding is gone: $(cat "$work/renewals.txt")"
+wait "$holder" || fail "the mapping probe failed: $(cat "$work/renewals.txt")"
+grants=$(grep -c '^mapped UPnP 11.22.33.1 8174 4$' "$work/renewals.txt" || true)
+[ "$grants" -ge 4 ] || fail "the 4 s lease was granted $grants times in 14 s: $(cat "$work/renewals.txt")"
+[ "$(forwardings 8174)" -eq 0 ] || fail "the forwarding outlived its holder"
+log "a 4 s lease granted $grants times in 14 s and removed at the end; a 3 s lease never renewed lapsed"
 
 # --- 4. NAT-PMP only
 kill "$MINIUPNPD"
