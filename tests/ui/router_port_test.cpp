@@ -8,13 +8,16 @@
 
 #include "form_fixture.h"
 #include "my_addr_dlg.h"
+#include "net_session.h"
 #include "port_mapper.h"
 #include "settings_path.h"
 
 namespace {
 
 TEST_F(FormTest, RouterPortItemFollowsTheSettingAndTheUsersChoiceIsKept) {
-  Open("anief=no\n[extras]\nupnp=yes\n");
+  // An unknown service name listens on any free port.
+  Open("anief=no\n[net]\nservice=kantari-no-such-service\n[extras]\nupnp=yes\n");
+  ASSERT_TRUE(form->Net->Listening());
   // Nothing on the loopback answers as a router: the checks stay off the network.
   QTcpServer closed;
   closed.listen(QHostAddress::LocalHost, 0);
