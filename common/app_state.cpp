@@ -9,3 +9,5 @@ QString NetService;
 
 bool CallPlaysLight = true;
 bool CallBoard8 = true;
+
+bool RouterPortMapping = false;

@@ -20,3 +20,7 @@ extern QString NetService;       // when not empty, decides the port instead of 
 // The call dialog's choices: the caller plays light; the 8x8 board.
 extern bool CallPlaysLight;
 extern bool CallBoard8;
+
+// Asking the home router to forward the listening port ("upnp" in
+// "extras"); off unless the user switches it on.
+extern bool RouterPortMapping;

@@ -16,6 +16,9 @@ namespace {
 
 const QString Net = QStringLiteral("net");
 const QString Options = QStringLiteral("options");
+// What the game adds to the file's keys.
+const QString Extras = QStringLiteral("extras");
+const QString Upnp = QStringLiteral("upnp");
 
 // Text values are read into a buffer of 40 characters; the service name into 255.
 constexpr int WordBuffer = 40;
@@ -82,11 +85,17 @@ void LoadSettings(const QString& file) {
   UseTray = ReadFlag(QStringLiteral("usetr"));
   CallPlaysLight = ReadFlag(QStringLiteral("callw"));
   CallBoard8 = ReadFlag(QStringLiteral("call8"));
+  RouterPortMapping = ini.GetString(Extras, Upnp, QStringLiteral("no"), WordBuffer) == QLatin1String("yes");
 }
 
 void WriteNetSettings() {
   WriteText(Net, QStringLiteral("service"), NetService);
   WriteNumber(Net, QStringLiteral("port"), NetPort);
+  // Written only when it differs from the file, so a file without the key
+  // keeps the keys it had as long as the option stays off.
+  const QString upnp = RouterPortMapping ? QStringLiteral("yes") : QStringLiteral("no");
+  if (Settings().GetString(Extras, Upnp, QStringLiteral("no"), WordBuffer) != upnp)
+    WriteText(Extras, Upnp, upnp);
 }
 
 void WriteOptionSettings(const TSideDlg& dialog) {

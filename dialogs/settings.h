@@ -13,7 +13,8 @@ class TSideDlg;
 void LoadSettings();
 void LoadSettings(const QString& file);
 
-// "net": "service", then "port" (the main window's close).
+// "net": "service", then "port" (the main window's close); then "extras"/"upnp"
+// when the option differs from the file.
 void WriteNetSettings();
 
 // The eight option keys from the options dialog's controls, in the order

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "bracketed_host.h"
 #include "centre.h"
 
 namespace {
@@ -22,19 +23,34 @@ class UpperCaseValidator : public QValidator {
   }
 };
 
+// A port as typed: decimal digits only, 1 to 65535.
+std::optional<int> PortOf(const QString& digits) {
+  bool number = false;
+  const int port = digits.toInt(&number);
+  const bool onlyDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
+                                                          [](QChar c) { return c.isDigit(); });
+  if (!number || !onlyDigits || port < 1 || port > 65535) return std::nullopt;
+  return port;
+}
+
 }  // namespace
 
 std::optional<CallAddress> ParseCallAddress(const QString& text, int defaultPort) {
   CallAddress address{text, defaultPort};
-  if (text.count(QLatin1Char(':')) == 1) {
+  if (text.startsWith(QLatin1Char('['))) {
+    const std::optional<BracketedHost> parts = SplitBracketedHost(text);
+    if (!parts) return std::nullopt;
+    address.host = parts->host;
+    if (!parts->port.isEmpty()) {
+      const std::optional<int> port = PortOf(parts->port);
+      if (!port) return std::nullopt;
+      address.port = *port;
+    }
+  } else if (text.count(QLatin1Char(':')) == 1) {
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    const QString digits = text.mid(colon + 1);
-    bool number = false;
-    const int port = digits.toInt(&number);
-    const bool onlyDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
-                                                            [](QChar c) { return c.isDigit(); });
-    if (!number || !onlyDigits || port < 1 || port > 65535) return std::nullopt;
-    address = {text.left(colon), port};
+    const std::optional<int> port = PortOf(text.mid(colon + 1));
+    if (!port) return std::nullopt;
+    address = {text.left(colon), *port};
   }
   if (address.host.isEmpty()) return std::nullopt;
   return address;

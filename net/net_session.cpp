@@ -44,7 +44,9 @@ void NetSession::SetPort(int port, const QString& service) {
 
 bool NetSession::Listen() {
   if (server_->isListening()) return true;
-  return UsablePort(port_) && server_->listen(QHostAddress::Any, quint16(port_));
+  if (!UsablePort(port_) || !server_->listen(QHostAddress::Any, quint16(port_))) return false;
+  emit listeningChanged(server_->serverPort());
+  return true;
 }
 
 bool NetSession::Listening() const { return server_->isListening(); }
@@ -52,7 +54,9 @@ bool NetSession::Listening() const { return server_->isListening(); }
 int NetSession::ListeningPort() const { return server_->serverPort(); }
 
 void NetSession::CloseServer() {
+  const bool listening = server_->isListening();
   server_->close();
+  if (listening) emit listeningChanged(0);
   if (serverSide_ && peer_ != nullptr) {
     Drop(peer_);
     peer_ = nullptr;
@@ -124,7 +128,10 @@ bool NetSession::Call(const QString& address, bool playLight, bool board8) {
     if (socket == client_) OnClientError();
   });
   phase_ = Phase::Calling;
-  socket->connectToHost(host.addresses().first(), quint16(port));
+  // By name, so that the socket tries each address the name has in turn
+  // (IPv6 and IPv4): a name whose first address cannot be reached still
+  // connects by the next.
+  socket->connectToHost(to->host, quint16(port));
   return true;
 }
 

@@ -51,7 +51,10 @@ class NetSession : public QObject {
   void SetPort(int port, const QString& service);
   int Port() const { return port_; }
 
-  // Listening for calls. Closing the server drops every accepted connection.
+  // Listening for calls, on IPv6 and IPv4 at once where the system has
+  // IPv6 (QHostAddress::Any is the dual-stack address; Qt takes IPv4 alone
+  // where IPv6 sockets cannot be made). Closing the server drops every
+  // accepted connection.
   bool Listen();
   void CloseServer();
   bool Listening() const;
@@ -126,6 +129,9 @@ class NetSession : public QObject {
   void callerLeft();
   // The peer closed the session's connection; announce when it was open.
   void sessionEnded(bool announce);
+  // Listening started on the port, or stopped (0): the router's port
+  // mapping follows it.
+  void listeningChanged(int port);
 
  private:
   void OnNewConnection();

@@ -42,6 +42,13 @@ void ShowMessage(QWidget* parent, const QString& text, MessageKind kind, const Q
   box.exec();
 }
 
+void ShowNotice(QWidget* parent, const QString& text, MessageKind kind) {
+  auto* box = new QMessageBox(IconFor(kind), TitleOr(QString()), LinesOf(text), QMessageBox::Ok, parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
+
 bool AskYesNo(QWidget* parent, const QString& text, const QString& title) {
   QMessageBox box(QMessageBox::NoIcon, TitleOr(title), LinesOf(text), QMessageBox::Yes | QMessageBox::No, parent);
   return box.exec() == QMessageBox::Yes;

@@ -9,6 +9,9 @@ enum class MessageKind { Plain, Information, Warning, Error };
 
 void ShowMessage(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Plain,
                  const QString& title = QString());
+// The same box without waiting for it: the program goes on (the game, the
+// network) while it is shown, and it goes away when closed.
+void ShowNotice(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Plain);
 // True when the user answers Yes.
 bool AskYesNo(QWidget* parent, const QString& text, const QString& title = QString());
 

@@ -18,6 +18,11 @@ KANTARI_PACKAGES=(
   pulseaudio pulseaudio-utils
   desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev
   clang libclang-rt-14-dev
+  libminiupnpc-dev libnatpmp-dev
+  # The router of the network-namespace check: miniupnpd's program alone
+  # (the package "miniupnpd" would also set up a system service, asking
+  # its questions), its client, nftables and ip.
+  miniupnpd-nftables miniupnpc nftables iproute2
 )
 
 kantari_install_packages() {

@@ -19,6 +19,7 @@
 #include "grholder.h"
 #include "message_box.h"
 #include "net_session.h"
+#include "port_mapper.h"
 #include "record.h"
 #include "resource_stream.h"
 #include "about_box.h"
@@ -113,6 +114,11 @@ void TKantariForm::CreateMenu() {
   NetMenu->addSeparator();
   NetMenuSendMessage = AddItem(NetMenu, "&Сообщение", "Отправить сообщение игроку", Qt::Key_F7, 8);
   NetMenuSendMessage->setEnabled(false);
+  NetMenu->addSeparator();
+  NetMenuRouterPort = AddItem(NetMenu, "Открыть &порт на роутере",
+                              "Просить роутер пропускать вызовы из интернета (UPnP, NAT-PMP)", QKeySequence(), -1);
+  NetMenuRouterPort->setCheckable(true);
+  NetMenuMyAddress = AddItem(NetMenu, "&Мой адрес", "Адреса, по которым Вас можно вызвать", QKeySequence(), -1);
 
   ListMenu = menuBar()->addMenu("&Партия");
   ListMenu->menuAction()->setStatusTip("Чтение/запись/просмотр партии...");
@@ -280,6 +286,8 @@ void TKantariForm::FormClose() {
   Net->Forget();
   Tray->Remove();
   StopSearch();
+  // The router's forwarding goes with the game.
+  PortMap->Stop();
   WriteNetSettings();
 }
 

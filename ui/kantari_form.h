@@ -28,6 +28,8 @@ class TCallDlg;
 class TCallReq;
 class TSendDlg;
 class TRemoteField;
+class PortMapper;
+class TMyAddrDlg;
 
 class TKantariForm : public QMainWindow {
   Q_OBJECT
@@ -51,6 +53,10 @@ class TKantariForm : public QMainWindow {
   QAction* NetMenuListing;
   QAction* NetMenuDisconnect;
   QAction* NetMenuSendMessage;
+  // Asking the router to forward the listening port (checkable), and the
+  // addresses to give a friend.
+  QAction* NetMenuRouterPort;
+  QAction* NetMenuMyAddress;
   QMenu* ListMenu;
   QAction* ListMenuUndoMove;
   QAction* ListMenuRedoMove;
@@ -145,6 +151,8 @@ class TKantariForm : public QMainWindow {
   TCallReq* CallReq = nullptr;
   TSendDlg* SendDlg = nullptr;
   TRemoteField* RemoteField = nullptr;
+  PortMapper* PortMap = nullptr;
+  TMyAddrDlg* MyAddrDlg = nullptr;
   // Listening was switched off to place a call and is to be switched on again.
   bool NetRestoreListen = false;
   // The agreed game: the local user plays dark; the board is 10x10.
@@ -159,6 +167,10 @@ class TKantariForm : public QMainWindow {
   void NetMenuListingClick();
   void NetMenuDisconnectClick();
   void NetMenuSendMessageClick();
+  void NetMenuRouterPortClick();
+  void NetMenuMyAddressClick();
+  // The router did not forward the port: said once, without stopping play.
+  void RouterPortFailed(int port);
   void RestoreListening();
   void EndNetSession(bool announce);
   void StopNetGame();

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QGroupBox>
+#include <QNetworkInterface>
 
 #include "app_state.h"
 #include "board_view.h"
@@ -18,7 +19,9 @@
 #include "centre.h"
 #include "kantari_form.h"
 #include "message_box.h"
+#include "my_addr_dlg.h"
 #include "net_session.h"
+#include "port_mapper.h"
 #include "record.h"
 #include "remote_field.h"
 #include "screen_cursor.h"
@@ -38,6 +41,17 @@ void TKantariForm::CreateNetWindows() {
   CallReq = new TCallReq(this);
   SendDlg = new TSendDlg(this);
   RemoteField = new TRemoteField(this);
+  PortMap = new PortMapper(this);
+  MyAddrDlg = new TMyAddrDlg(this);
+  connect(Net, &NetSession::listeningChanged, PortMap, &PortMapper::SetPort);
+  connect(PortMap, &PortMapper::failed, this, &TKantariForm::RouterPortFailed);
+  // The address window, when open, follows the router's answers.
+  const auto refreshAddresses = [this] {
+    if (MyAddrDlg->isVisible()) NetMenuMyAddressClick();
+  };
+  connect(PortMap, &PortMapper::mapped, this, refreshAddresses);
+  connect(PortMap, &PortMapper::unmapped, this, refreshAddresses);
+  connect(PortMap, &PortMapper::failed, this, refreshAddresses);
   connect(Net, &NetSession::callConnected, this, &TKantariForm::KanClientSocketConnect);
   connect(Net, &NetSession::callFailed, this, &TKantariForm::KanClientSocketError);
   connect(Net, &NetSession::calleeConnected, this, &TKantariForm::KanServerSocketClientConnect);
@@ -76,6 +90,8 @@ void TKantariForm::CreateNetWindows() {
   connect(NetMenuListing, &QAction::triggered, this, &TKantariForm::NetMenuListingClick);
   connect(NetMenuDisconnect, &QAction::triggered, this, &TKantariForm::NetMenuDisconnectClick);
   connect(NetMenuSendMessage, &QAction::triggered, this, &TKantariForm::NetMenuSendMessageClick);
+  connect(NetMenuRouterPort, &QAction::triggered, this, &TKantariForm::NetMenuRouterPortClick);
+  connect(NetMenuMyAddress, &QAction::triggered, this, &TKantariForm::NetMenuMyAddressClick);
 }
 
 // Start-up: every copy listens for calls; without listening there is no
@@ -84,7 +100,33 @@ void TKantariForm::StartListening() {
   Net->SetPort(NetPort, NetService);
   PeerMovePending = false;
   NetRestoreListen = false;
+  NetMenuRouterPort->setChecked(RouterPortMapping);
+  PortMap->SetEnabled(RouterPortMapping);
   if (!Net->Listen()) NetMenu->setEnabled(false);
+}
+
+void TKantariForm::NetMenuRouterPortClick() {
+  RouterPortMapping = NetMenuRouterPort->isChecked();
+  PortMap->SetEnabled(RouterPortMapping);
+}
+
+void TKantariForm::RouterPortFailed(int port) {
+  ShowNotice(this, QString("СЕТЬ: Роутер не открыл порт %1 (UPnP, NAT-PMP).\r"
+                           "Из интернета Вас можно вызвать по IPv6 или после того, "
+                           "как порт откроют на роутере вручную.")
+                       .arg(port));
+}
+
+// The addresses shown again from what the computer and the router say now;
+// the window is not modal, so the game goes on behind it.
+void TKantariForm::NetMenuMyAddressClick() {
+  const int port = Net->Listening() ? Net->ListeningPort() : 0;
+  const QString router = port == 0 ? QString("Вызов не разрешён (Сеть - Разрешить вызов).")
+                                   : RouterStatusText(PortMap->Enabled(), PortMap->Busy(), PortMap->Mapping());
+  MyAddrDlg->Fill(CallableAddresses(QNetworkInterface::allAddresses(), port, PortMap->Mapping()), router);
+  if (MyAddrDlg->isVisible()) return;
+  CentreOver(MyAddrDlg, this);
+  MyAddrDlg->show();
 }
 
 void TKantariForm::NetMenuListingClick() {

@@ -8,6 +8,11 @@
 //                    that text and fails when it does not
 //   clipboard        the text on the display's clipboard
 //   freeport         a TCP port free on the loopback at this moment
+//   map PORT LEASE SECONDS
+//                    asks the router for a forwarding of the TCP port with
+//                    the lease (seconds), holds it for SECONDS and removes
+//                    it: a line "mapped METHOD ADDRESS PORT LEASE" for each
+//                    forwarding granted or renewed, "failed", "removed"
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +22,7 @@
 #include <QScreen>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 
 #include <iostream>
 #include <random>
@@ -24,6 +30,7 @@
 
 #include "board.h"
 #include "board_text.h"
+#include "port_mapper.h"
 
 namespace {
 
@@ -97,6 +104,25 @@ int PrintFreePort(int argc, char** argv) {
   return 0;
 }
 
+int MapPort(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  PortMapper mapper;
+  mapper.SetLease(std::stoi(argv[3]));
+  QObject::connect(&mapper, &PortMapper::mapped, [](const RouterMapping& m) {
+    std::cout << "mapped " << m.method.toStdString() << ' ' << m.externalAddress.toStdString() << ' '
+              << m.externalPort << ' ' << m.leaseSeconds << std::endl;
+  });
+  QObject::connect(&mapper, &PortMapper::failed, [] { std::cout << "failed" << std::endl; });
+  mapper.SetEnabled(true);
+  mapper.SetPort(std::stoi(argv[2]));
+  QTimer::singleShot(std::stoi(argv[4]) * 1000, &app, [&] {
+    mapper.Stop();
+    std::cout << "removed" << std::endl;
+    app.quit();
+  });
+  return app.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,6 +131,8 @@ int main(int argc, char** argv) {
   if (command == "board" && (argc == 4 || argc == 6)) return ReadBoardWindow(argc, argv);
   if (command == "clipboard") return PrintClipboard(argc, argv);
   if (command == "freeport") return PrintFreePort(argc, argv);
-  std::cerr << "usage: e2e_probe game SIZE SEED | board WINID SIZE [EXPECTED MS] | clipboard | freeport\n";
+  if (command == "map" && argc == 5) return MapPort(argc, argv);
+  std::cerr << "usage: e2e_probe game SIZE SEED | board WINID SIZE [EXPECTED MS] | clipboard | freeport"
+               " | map PORT LEASE SECONDS\n";
   return 2;
 }

@@ -44,6 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"HOST:65535", true, "HOST", 65535},
                     AddressCase{"HOST:08174", true, "HOST", 8174},
                     AddressCase{"::1", true, "::1", 8173},  // an IPv6 address is a plain name
+                    AddressCase{"[::1]:8174", true, "::1", 8174},
+                    AddressCase{"[2001:DB8::2]", true, "2001:DB8::2", 8173},
+                    AddressCase{"[]:8174", false, "", 0},
+                    AddressCase{"[::1", false, "", 0},
+                    AddressCase{"[::1]8174", false, "", 0},
+                    AddressCase{"[::1]:", false, "", 0},
+                    AddressCase{"[::1]:65536", false, "", 0},
                     AddressCase{"", false, "", 0},
                     AddressCase{":8174", false, "", 0},
                     AddressCase{"HOST:", false, "", 0},

@@ -326,6 +326,38 @@ TEST_F(IniFile, ExitWritesAllTwelveKeysInOrder) {
             "call8 callw ");
 }
 
+// The router's port mapping: off unless "yes"; written at the close only
+// when it differs from the file, so a file without the key keeps its keys
+// while the option stays off.
+TEST_F(IniFile, RouterPortMappingIsReadAndWrittenOnlyWhenChanged) {
+  const struct {
+    QByteArray file;
+    bool on;
+  } reads[] = {{"", false}, {"[extras]\nupnp=yes\n", true}, {"[extras]\nupnp=Yes\n", false},
+               {"[extras]\nupnp=no\n", false}};
+  for (const auto& read : reads) {
+    Put(read.file);
+    RouterPortMapping = !read.on;
+    LoadSettings(path);
+    EXPECT_EQ(RouterPortMapping, read.on) << read.file.toStdString();
+  }
+  Put("[net]\nport=8173\n");
+  LoadSettings(path);
+  WriteNetSettings();
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_FALSE(Bytes().contains("extras"));
+  RouterPortMapping = true;
+  WriteNetSettings();
+  ASSERT_TRUE(SaveSettings());
+  LoadSettings(path);
+  EXPECT_TRUE(RouterPortMapping);
+  EXPECT_TRUE(Bytes().contains("[extras]\r\nupnp=yes") || Bytes().contains("[extras]\nupnp=yes"));
+  RouterPortMapping = false;
+  WriteNetSettings();
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_TRUE(Bytes().contains("upnp=no"));
+}
+
 TEST_F(IniFile, ExitWritesReadBackAndKeepOtherLines) {
   Put("; my notes\r\n[options]\r\nextra=1\r\n[other]\r\nx=y\r\n");
   LoadSettings(path);
