@@ -9,3 +9,7 @@ QString NetService;
 
 bool CallPlaysLight = true;
 bool CallBoard8 = true;
+
+bool ShowLegalMoves = false;
+bool ShowLastMove = false;
+bool KeepGame = true;

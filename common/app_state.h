@@ -20,3 +20,10 @@ extern QString NetService;       // when not empty, decides the port instead of 
 // The call dialog's choices: the caller plays light; the 8x8 board.
 extern bool CallPlaysLight;
 extern bool CallBoard8;
+
+// Comforts beyond the original game, in the [extras] section of the settings
+// file: marking the cells where the player to move may play, marking the
+// last move, and keeping an unfinished game across a restart.
+extern bool ShowLegalMoves;  // default off
+extern bool ShowLastMove;    // default off
+extern bool KeepGame;        // default on

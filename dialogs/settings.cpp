@@ -16,6 +16,7 @@ namespace {
 
 const QString Net = QStringLiteral("net");
 const QString Options = QStringLiteral("options");
+const QString Extras = QStringLiteral("extras");
 
 // Text values are read into a buffer of 40 characters; the service name into 255.
 constexpr int WordBuffer = 40;
@@ -23,8 +24,9 @@ constexpr int ServiceBuffer = 255;
 
 constexpr int DefaultPort = 8173;
 
-QString ReadWord(const QString& key, const QString& defaultWord, const QString& file) {
-  return GetPrivateProfileString(Options, key, defaultWord, WordBuffer, file);
+QString ReadWord(const QString& key, const QString& defaultWord, const QString& file,
+                 const QString& section = Options) {
+  return GetPrivateProfileString(section, key, defaultWord, WordBuffer, file);
 }
 
 // A flag stored as "yes" / "no": only "yes", exactly, is true.
@@ -32,8 +34,15 @@ bool ReadFlag(const QString& key, const QString& file) {
   return ReadWord(key, QStringLiteral("yes"), file) == QLatin1String("yes");
 }
 
-void WriteFlag(const QString& key, bool on, const QString& file) {
-  WritePrivateProfileString(Options, key, on ? QStringLiteral("yes") : QStringLiteral("no"), file);
+// A flag of [extras]: the exact word of the other state switches it from
+// its default; anything else keeps the default.
+bool ReadExtraFlag(const QString& key, bool defaultOn, const QString& file) {
+  const QString word = ReadWord(key, QString(), file, Extras);
+  return defaultOn ? word != QLatin1String("no") : word == QLatin1String("yes");
+}
+
+void WriteFlag(const QString& key, bool on, const QString& file, const QString& section = Options) {
+  WritePrivateProfileString(section, key, on ? QStringLiteral("yes") : QStringLiteral("no"), file);
 }
 
 void WriteNumber(const QString& section, const QString& key, int value, const QString& file) {
@@ -74,6 +83,7 @@ void LoadSettings(const QString& file) {
   UseTray = ReadFlag(QStringLiteral("usetr"), file);
   CallPlaysLight = ReadFlag(QStringLiteral("callw"), file);
   CallBoard8 = ReadFlag(QStringLiteral("call8"), file);
+  LoadExtraSettings(file);
 }
 
 void WriteNetSettings() { WriteNetSettings(SettingsFilePath()); }
@@ -107,4 +117,18 @@ void WriteCallSettings() { WriteCallSettings(SettingsFilePath()); }
 void WriteCallSettings(const QString& file) {
   WriteFlag(QStringLiteral("call8"), CallBoard8, file);
   WriteFlag(QStringLiteral("callw"), CallPlaysLight, file);
+}
+
+void LoadExtraSettings(const QString& file) {
+  ShowLegalMoves = ReadExtraFlag(QStringLiteral("showlegal"), false, file);
+  ShowLastMove = ReadExtraFlag(QStringLiteral("showlast"), false, file);
+  KeepGame = ReadExtraFlag(QStringLiteral("resume"), true, file);
+}
+
+void WriteExtraSettings() { WriteExtraSettings(SettingsFilePath()); }
+
+void WriteExtraSettings(const QString& file) {
+  WriteFlag(QStringLiteral("showlegal"), ShowLegalMoves, file, Extras);
+  WriteFlag(QStringLiteral("showlast"), ShowLastMove, file, Extras);
+  WriteFlag(QStringLiteral("resume"), KeepGame, file, Extras);
 }

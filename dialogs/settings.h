@@ -22,3 +22,10 @@ void WriteOptionSettings(const TSideDlg& dialog, const QString& file);
 // "options": "call8", then "callw" (the main window's destruction).
 void WriteCallSettings();
 void WriteCallSettings(const QString& file);
+
+// "extras": "showlegal", "showlast", "resume" as "yes" / "no" (ShowLegalMoves,
+// ShowLastMove, KeepGame). Read with the rest at start-up; written by the
+// main window's destruction after the call-dialog keys.
+void LoadExtraSettings(const QString& file);
+void WriteExtraSettings();
+void WriteExtraSettings(const QString& file);

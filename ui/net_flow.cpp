@@ -205,6 +205,7 @@ void TKantariForm::EndNetSession(bool announce) {
 void TKantariForm::StopNetGame() {
   NetGameRunning = false;
   SetScreenCursor(ScreenCursor::Default);
+  UpdateMarks();
 }
 
 void TKantariForm::SetLocalControlsEnabled(bool enabled) {
@@ -256,6 +257,8 @@ void TKantariForm::StartNetGame() {
   NetGameRunning = true;
   VersusComputer = false;
   ComputerSide = NetPlayDark ? Dark : Light;
+  netGameOnBoard_ = true;
+  UpdateMarks();
   DrawSelectionFrame();
   SetScreenCursor(SideToMove == ComputerSide ? ScreenCursor::Default : ScreenCursor::Hourglass);
 }

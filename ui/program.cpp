@@ -25,6 +25,8 @@ ProgramWindows::~ProgramWindows() {
 }
 
 void ProgramWindows::OpenWhenStarted(const QString& fileName) {
+  // The file the user asked for replaces any game kept from the last run.
+  form_->OfferKeptGameAtStart = false;
   QObject::connect(
       form_, &TKantariForm::StartUpFinished, form_, [form = form_, fileName] { form->LoadGame(fileName); },
       Qt::SingleShotConnection);
