@@ -5,7 +5,7 @@
 //                                    per-frame ms over the moves of a short game;
 //                                    with "marks", legal and last moves marked, and
 //                                    the time of composing the marked board
-//   kantari-uibench shots DIR        the window with both marks on after three moves,
+//   kantari-uibench shots DIR        the window with both marks on after three or four moves,
 //                                    each disc style on both sizes, as DIR/marks-STYLE-SIZE.png
 // Runs on the screen it is given (QT_QPA_PLATFORM=offscreen works too) with
 // settings in a temporary folder, so the user's own are never touched.
@@ -123,8 +123,9 @@ int Frames(int style, bool marks) {
   return 0;
 }
 
-// Three moves between two players, the legal and last moves marked, and
-// the whole window grabbed, for each style and board size.
+// Three moves between two players on the small board, four on the large
+// one (so that both sides' dots are seen), the legal and last moves marked,
+// and the whole window grabbed, for each style and board size.
 int Shots(const QString& folder) {
   for (int style = 0; style < 3; ++style)
     for (int size : {8, 10}) {
@@ -137,7 +138,7 @@ int Shots(const QString& folder) {
       TKantariForm form;
       WaitExposed(form);
       const BoardGeometry& g = GeometryFor(BoardSize);
-      for (int move = 0; move < 3; ++move) {
+      for (int move = 0; move < (size == 8 ? 3 : 4); ++move) {
         const std::vector<int> legal = LegalMoves(BoardStack[0], BoardSize, SideToMove);
         if (legal.empty()) break;
         form.CursorX = (legal[0] - g.first) / g.stride;

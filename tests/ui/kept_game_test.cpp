@@ -16,16 +16,20 @@ class KeptGame : public FormTest {
   // and any message after it; the texts shown are collected.
   void Restart(const std::string& options, bool yes) {
     Open(options);
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
+    AnswerBoxes(yes);
+    QSignalSpy started(form.get(), &TKantariForm::StartUpFinished);
+    ASSERT_TRUE(started.wait(15000));
+  }
+  // From now on every message box is answered Yes (or No) and its text kept.
+  void AnswerBoxes(bool yes) {
+    answer_.disconnect();
+    QObject::connect(&answer_, &QTimer::timeout, [this, yes] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         shown << box->text();
         box->done(yes ? QMessageBox::Yes : QMessageBox::No);
       }
     });
-    answer.start(5);
-    QSignalSpy started(form.get(), &TKantariForm::StartUpFinished);
-    ASSERT_TRUE(started.wait(15000));
+    answer_.start(5);
   }
   void Close() {
     form->close();
@@ -50,6 +54,9 @@ class KeptGame : public FormTest {
   }
 
   QStringList shown;
+
+ private:
+  QTimer answer_;
 };
 
 struct RestoreCase {
@@ -124,14 +131,6 @@ TEST_F(KeptGame, DamagedFileIsRefusedWithTheLoadMenusMessage) {
   // The load menu's words for the same file.
   const QStringList asked = shown;
   shown.clear();
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      shown << box->text();
-      box->accept();
-    }
-  });
-  answer.start(5);
   form->FileDialogHook = [](bool) { return KeptGameFilePath(); };
   form->ListMenuLoadClick();
   ASSERT_EQ(shown.size(), 1);
