@@ -18,6 +18,8 @@
 #include "record.h"
 #include "settings_path.h"
 
+// Their underlined letters differ from the menu's other items (П of
+// "Подсказка", В of "Выход"): a letter two items share only moves between them.
 void TKantariForm::CreateExtrasItems() {
   const auto addSwitch = [this](const QString& caption, const QString& hint, bool& flag) {
     QAction* item = AddItem(GameMenu, caption, hint, QKeySequence(), -1);
@@ -28,9 +30,9 @@ void TKantariForm::CreateExtrasItems() {
     });
     return item;
   };
-  ShowLegalItem = addSwitch("Показывать &возможные ходы", "Отмечать клетки, куда можно сделать ход", ShowLegalMoves);
-  ShowLastItem = addSwitch("Отмечать &последний ход", "Отмечать клетку последнего хода", ShowLastMove);
-  KeepGameItem = addSwitch("Продолжать &прерванную партию",
+  ShowLegalItem = addSwitch("Показывать возможные &ходы", "Отмечать клетки, куда можно сделать ход", ShowLegalMoves);
+  ShowLastItem = addSwitch("&Отмечать последний ход", "Отмечать клетку последнего хода", ShowLastMove);
+  KeepGameItem = addSwitch("Продолжать п&рерванную партию",
                            "Сохранять партию при выходе и предлагать её при следующем запуске", KeepGame);
 }
 

@@ -3,6 +3,8 @@
 // switches are on and only when they concern the player at this machine.
 #include <QAction>
 #include <QDialog>
+#include <QMenu>
+#include <QSet>
 
 #include "form_fixture.h"
 
@@ -77,9 +79,26 @@ INSTANTIATE_TEST_SUITE_P(StylesAndSizes, MarksLook, testing::ValuesIn(kLooks), [
   return std::string(info.param.style) + std::to_string(info.param.size);
 });
 
-// Both marks by default off: the spec's board.
-TEST_F(FormTest, MarksAreOffUnlessSwitchedOn) {
+// The three switches follow "Настройки" in the game menu, each with an
+// underlined letter of its own; both marks are off by default (the spec's
+// board), the kept game on.
+TEST_F(FormTest, SwitchesInTheGameMenuMarksOffByDefault) {
   Open("gamet=human\nanief=no\n");
+  const QList<QAction*> items = form->GameMenu->actions();
+  const qsizetype options = items.indexOf(form->OptionsItem);
+  ASSERT_GE(options, 0);
+  ASSERT_GT(items.size(), options + 3);
+  const QList<QAction*> switches{form->ShowLegalItem, form->ShowLastItem, form->KeepGameItem};
+  EXPECT_EQ(items.mid(options + 1, 3), switches);
+  for (QAction* item : switches) EXPECT_TRUE(item->isCheckable());
+  QSet<QChar> letters;
+  for (QAction* item : items) {
+    if (item->isSeparator()) continue;
+    const qsizetype amp = item->text().indexOf('&');
+    ASSERT_GE(amp, 0) << item->text().toStdString();
+    EXPECT_FALSE(letters.contains(item->text()[amp + 1].toLower())) << item->text().toStdString();
+    letters.insert(item->text()[amp + 1].toLower());
+  }
   EXPECT_FALSE(form->ShowLegalItem->isChecked());
   EXPECT_FALSE(form->ShowLastItem->isChecked());
   EXPECT_TRUE(form->KeepGameItem->isChecked());
