@@ -1,7 +1,12 @@
 // kantari-uibench: how long the window takes to show its first board, and
 // how long one animation frame takes to compose and show.
 //   kantari-uibench startup          ms from program entry to the first painted board
-//   kantari-uibench frames [STYLE]   per-frame ms over the moves of a short game
+//   kantari-uibench frames [STYLE] [marks]
+//                                    per-frame ms over the moves of a short game;
+//                                    with "marks", legal and last moves marked, and
+//                                    the time of composing the marked board
+//   kantari-uibench shots DIR        the window with both marks on after three or four moves,
+//                                    each disc style on both sizes, as DIR/marks-STYLE-SIZE.png
 // Runs on the screen it is given (QT_QPA_PLATFORM=offscreen works too) with
 // settings in a temporary folder, so the user's own are never touched.
 #include <QApplication>
@@ -69,10 +74,11 @@ void WaitExposed(QWidget& window) {
 
 // Plays the first legal move in search order until the game ends or 20
 // moves are made, timing every animation frame from the previous one.
-int Frames(int style) {
-  char settings[80];
-  std::snprintf(settings, sizeof settings, "[options]\ngamet=human\nsndef=no\ntfigs=%s\n",
-                style == 1 ? "fire" : style == 2 ? "bugs" : "classic");
+int Frames(int style, bool marks) {
+  char settings[160];
+  std::snprintf(settings, sizeof settings, "[options]\ngamet=human\nsndef=no\ntfigs=%s\n%s",
+                style == 1 ? "fire" : style == 2 ? "bugs" : "classic",
+                marks ? "[extras]\nshowlegal=yes\nshowlast=yes\n" : "");
   WriteSettings(settings);
   TKantariForm form;
   WaitExposed(form);
@@ -100,8 +106,56 @@ int Frames(int style) {
   if (watch.paints == 0) std::fprintf(stderr, "the board was never painted\n");
   std::sort(frames.begin(), frames.end());
   if (frames.empty()) return 1;
-  std::printf("frames style %d: %zu frames, median %.3f ms, max %.3f ms\n", style, frames.size(),
-              frames[frames.size() / 2], frames.back());
+  std::printf("frames style %d%s: %zu frames, median %.3f ms, max %.3f ms\n", style, marks ? " marks" : "",
+              frames.size(), frames[frames.size() / 2], frames.back());
+  if (marks) {
+    // The whole board with its marks, as every move, undo and load composes it.
+    std::vector<double> boards;
+    for (int k = 0; k < 200; ++k) {
+      const Clock::time_point start = Clock::now();
+      form.DrawBoard();
+      boards.push_back(Ms(Clock::now() - start));
+    }
+    std::sort(boards.begin(), boards.end());
+    std::printf("marked board composition: median %.3f ms, max %.3f ms\n", boards[boards.size() / 2],
+                boards.back());
+  }
+  return 0;
+}
+
+// Three moves between two players on the small board, four on the large
+// one (so that both sides' dots are seen), the legal and last moves marked,
+// and the whole window grabbed, for each style and board size.
+int Shots(const QString& folder) {
+  for (int style = 0; style < 3; ++style)
+    for (int size : {8, 10}) {
+      char settings[200];
+      std::snprintf(settings, sizeof settings,
+                    "[options]\ngamet=human\nsndef=no\nanief=no\ntfigs=%s\nbrdim=%d\n"
+                    "[extras]\nshowlegal=yes\nshowlast=yes\nresume=no\n",
+                    style == 1 ? "fire" : style == 2 ? "bugs" : "classic", size);
+      WriteSettings(settings);
+      TKantariForm form;
+      WaitExposed(form);
+      const BoardGeometry& g = GeometryFor(BoardSize);
+      for (int move = 0; move < (size == 8 ? 3 : 4); ++move) {
+        const std::vector<int> legal = LegalMoves(BoardStack[0], BoardSize, SideToMove);
+        if (legal.empty()) break;
+        form.CursorX = (legal[0] - g.first) / g.stride;
+        form.CursorY = (legal[0] - g.first) % g.stride;
+        form.FormClick();
+      }
+      // The selection frame stays off the picture: only the marks are new.
+      form.LastCursorX = form.CursorX;
+      form.LastCursorY = form.CursorY;
+      form.RedrawCell();
+      const QString name = QString("%1/marks-%2-%3.png").arg(folder).arg(style).arg(size);
+      if (!form.grab().save(name)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+        return 1;
+      }
+      std::printf("%s\n", qPrintable(name));
+    }
   return 0;
 }
 
@@ -113,7 +167,9 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   QApplication app(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "startup") == 0) return Startup(entry);
-  if (argc >= 2 && std::strcmp(argv[1], "frames") == 0) return Frames(argc >= 3 ? std::atoi(argv[2]) : 0);
-  std::fprintf(stderr, "usage: kantari-uibench startup | frames [STYLE]\n");
+  if (argc >= 2 && std::strcmp(argv[1], "frames") == 0)
+    return Frames(argc >= 3 ? std::atoi(argv[2]) : 0, argc >= 4 && std::strcmp(argv[3], "marks") == 0);
+  if (argc >= 3 && std::strcmp(argv[1], "shots") == 0) return Shots(QString::fromLocal8Bit(argv[2]));
+  std::fprintf(stderr, "usage: kantari-uibench startup | frames [STYLE] [marks] | shots DIR\n");
   return 2;
 }

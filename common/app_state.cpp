@@ -11,3 +11,6 @@ bool CallPlaysLight = true;
 bool CallBoard8 = true;
 
 bool RouterPortMapping = false;
+bool ShowLegalMoves = false;
+bool ShowLastMove = false;
+bool KeepGame = true;

@@ -24,3 +24,9 @@ extern bool CallBoard8;
 // Asking the home router to forward the listening port ("upnp" in
 // "extras"); off unless the user switches it on.
 extern bool RouterPortMapping;
+// Comforts beyond the original game, in the [extras] section of the settings
+// file: marking the cells where the player to move may play, marking the
+// last move, and keeping an unfinished game across a restart.
+extern bool ShowLegalMoves;  // default off
+extern bool ShowLastMove;    // default off
+extern bool KeepGame;        // default on

@@ -43,8 +43,8 @@ void WriteText(const QString& section, const QString& key, const QString& value)
   Settings().WriteString(section, key, value);
 }
 
-void WriteFlag(const QString& key, bool on) {
-  WriteText(Options, key, on ? QStringLiteral("yes") : QStringLiteral("no"));
+void WriteFlag(const QString& key, bool on, const QString& section = Options) {
+  WriteText(section, key, on ? QStringLiteral("yes") : QStringLiteral("no"));
 }
 
 void WriteNumber(const QString& section, const QString& key, int value) {
@@ -86,6 +86,7 @@ void LoadSettings(const QString& file) {
   CallPlaysLight = ReadFlag(QStringLiteral("callw"));
   CallBoard8 = ReadFlag(QStringLiteral("call8"));
   RouterPortMapping = ini.GetString(Extras, Upnp, QStringLiteral("no"), WordBuffer) == QLatin1String("yes");
+  LoadExtraSettings();
 }
 
 void WriteNetSettings() {
@@ -118,3 +119,22 @@ void WriteCallSettings() {
 }
 
 bool SaveSettings() { return Settings().Save(); }
+
+// A flag of [extras]: the exact word of the other state switches it from
+// its default; anything else keeps the default.
+static bool ReadExtraFlag(const QString& key, bool defaultOn) {
+  const QString word = Settings().GetString(Extras, key, QString(), WordBuffer);
+  return defaultOn ? word != QLatin1String("no") : word == QLatin1String("yes");
+}
+
+void LoadExtraSettings() {
+  ShowLegalMoves = ReadExtraFlag(QStringLiteral("showlegal"), false);
+  ShowLastMove = ReadExtraFlag(QStringLiteral("showlast"), false);
+  KeepGame = ReadExtraFlag(QStringLiteral("resume"), true);
+}
+
+void WriteExtraSettings() {
+  WriteFlag(QStringLiteral("showlegal"), ShowLegalMoves, Extras);
+  WriteFlag(QStringLiteral("showlast"), ShowLastMove, Extras);
+  WriteFlag(QStringLiteral("resume"), KeepGame, Extras);
+}

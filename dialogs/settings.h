@@ -29,3 +29,10 @@ void WriteCallSettings();
 // keys, and a write that fails (a full disk) leaves the file as it was.
 // Failures are not reported; false says there was one.
 bool SaveSettings();
+
+// "extras": "showlegal", "showlast", "resume" as "yes" / "no" (ShowLegalMoves,
+// ShowLastMove, KeepGame). Read with the rest at start-up (LoadExtraSettings
+// reads them again from the file as this run holds it); written by the main
+// window's destruction after the call-dialog keys.
+void LoadExtraSettings();
+void WriteExtraSettings();

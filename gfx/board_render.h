@@ -3,6 +3,7 @@
 // Composing only: showing is the window's job.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "board.h"
@@ -39,3 +40,28 @@ void DrawBoard(const BoardLook& look, const Board& board);
 bool ComposeCell(const BoardLook& look, const Board& board, int x, int y);
 // Draws the selection frame around cell (x, y); false when it lies off the board.
 bool ComposeSelectionFrame(const BoardLook& look, int x, int y);
+
+// What is marked on the board besides the discs: the cells where the side
+// to move may play (a soft dot in that side's disc colour) and the cell of
+// the last move (corner marks). Both are drawn over the bare square only,
+// never over a disc or its shadow.
+struct BoardMarks {
+  std::array<bool, BoardBytes> legal{};  // by board index
+  int legalSide = Light;                 // whose moves the dots show
+  int lastMove = NoMove;                 // board index, or NoMove for none
+  bool operator==(const BoardMarks&) const = default;
+  // Whether anything of these marks falls on the cell with this board index.
+  bool Marks(int index) const { return legal[index] || lastMove == index; }
+};
+
+// The colours of the marks: the legal-move dot of each side and the corner
+// marks of the last move.
+constexpr std::uint32_t LegalLightColour = 0xF08A24;
+constexpr std::uint32_t LegalDarkColour = 0x2F9B4E;
+constexpr std::uint32_t LastMoveColour = 0xE0302A;
+
+// Draws the marks of cell (x, y) over what the cell shows now (its frame at
+// rest for the code on the board); false when the cell lies off the board.
+bool ComposeMarks(const BoardLook& look, const Board& board, const BoardMarks& marks, int x, int y);
+// The marks of every cell.
+void DrawMarks(const BoardLook& look, const Board& board, const BoardMarks& marks);

@@ -7,3 +7,8 @@ QString SettingsFilePath() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   return QDir(folder).filePath(QStringLiteral("kantari.ini"));
 }
+
+QString KeptGameFilePath() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return QDir(folder).filePath(QStringLiteral("kantari-kept.smr"));
+}

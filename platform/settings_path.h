@@ -7,3 +7,7 @@
 // ~/.config): one fixed place shared by every run. The folder is created by
 // the first write (WritePrivateProfileString).
 QString SettingsFilePath();
+
+// "kantari-kept.smr" beside the settings file: the unfinished game kept
+// from the last run to be offered at the next start.
+QString KeptGameFilePath();

@@ -60,6 +60,7 @@ void TKantariForm::ListMenuRedoMoveClick() {
   if (SearchRunning || SearchPending() || !GameRecord->StepForward()) return;
   ShowBrowsedPosition();
   if (GameRecord->position == GameRecord->count) Browsing = false;
+  UpdateMarks();
 }
 
 QString TKantariForm::AskFileName(bool save) {
@@ -79,6 +80,7 @@ void TKantariForm::ListMenuSaveClick() {
 }
 
 void TKantariForm::SaveGame(const QString& fileName) {
+  NoteUserSave(fileName);
   const FileResult r = GameRecord->SaveToFile(fileName.toStdString());
   if (!r) ShowMessage(this, QString::fromStdString(r.message), MessageKind::Error);
 }
@@ -89,18 +91,19 @@ void TKantariForm::ListMenuLoadClick() {
   if (!name.isEmpty()) LoadGame(name);
 }
 
-void TKantariForm::LoadGame(const QString& fileName) {
+bool TKantariForm::LoadGame(const QString& fileName) {
   const FileResult r = GameRecord->LoadFromFile(fileName.toStdString());
-  if (r.status == FileStatus::NotOurs) return;
+  if (r.status == FileStatus::NotOurs) return false;
   if (!r) {
     // A damaged file names itself; an unreadable one is named by its message.
     QString text = QString::fromStdString(r.message);
     if (r.status == FileStatus::Damaged) text = QDir::toNativeSeparators(fileName) + "\n\n" + text;
     ShowMessage(this, text, MessageKind::Error);
-    return;
+    return false;
   }
   RepaintNow();
   StopSearch();
+  netGameOnBoard_ = false;
   const bool otherSize = GameRecord->boardSize != BoardSize;
   if (otherSize) {
     LastCursorX = CursorX;
@@ -125,6 +128,16 @@ void TKantariForm::LoadGame(const QString& fileName) {
   }
   ShowBrowsedPosition();
   Browsing = true;
+  UpdateMarks();
+  return true;
+}
+
+void TKantariForm::ContinueFromLast() {
+  while (GameRecord->StepForward()) {
+  }
+  ShowBrowsedPosition();
+  Browsing = false;
+  UpdateMarks();
 }
 
 void TKantariForm::ContinuationChoice() {
@@ -132,12 +145,10 @@ void TKantariForm::ContinuationChoice() {
   CentreOver(choice_, this);
   const int result = choice_->Run();
   if (result == 3) {
-    while (GameRecord->StepForward()) {
-    }
-    ShowBrowsedPosition();
-    Browsing = false;
+    ContinueFromLast();
   } else if (result == 4) {
     Browsing = false;
+    UpdateMarks();
     if (VersusComputer && SideToMove == ComputerSide) ComputerMove();
   }
 }

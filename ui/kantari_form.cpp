@@ -100,6 +100,7 @@ void TKantariForm::CreateMenu() {
   NewGameItem = AddItem(GameMenu, "&Новая", "Новая игра", Qt::Key_F2, 0);
   HintItem = AddItem(GameMenu, "&Подсказка", "Подсказать очередной ход", Qt::Key_F3, 1);
   OptionsItem = AddItem(GameMenu, "Н&астройки", "Настройка параметров игры", Qt::Key_F4, 2);
+  CreateExtrasItems();
   GameMenu->addSeparator();
   ExitItem = AddItem(GameMenu, "&Выход", "Выход из игры", Qt::ALT | Qt::Key_X, 3);
 
@@ -210,6 +211,7 @@ void TKantariForm::FormCreate() {
     ShowMessage(this, "ВНИМАНИЕ: Необходимо разрешение 800 на 600 и выше!");
   random_.seed(std::random_device{}());
   LoadSettings();
+  SyncExtrasItems();
   Tray = new TrayIcon(windowIcon(), "Кантари", [this] { RestoreFromTray(); }, this);
   SetCellGeometry();
   LoadBorders();
@@ -232,12 +234,17 @@ void TKantariForm::FormCreate() {
   // The computer opens once the program runs its message loop, after every
   // window has been created and handed over.
   QTimer::singleShot(0, this, [this] {
+    OfferKeptGame();
     ComputerMove();
     emit StartUpFinished();
   });
 }
 
-void TKantariForm::DrawBoard() { ::DrawBoard(Look(), BoardStack[0]); }
+void TKantariForm::DrawBoard() {
+  ::DrawBoard(Look(), BoardStack[0]);
+  Marks = WantedMarks();
+  DrawMarks(Look(), BoardStack[0], Marks);
+}
 
 void TKantariForm::ShowWorkRect(const SurfaceRect& r) {
   Board->repaint(QRect(r.left + 2, r.top + 2, r.width, r.height));
@@ -250,7 +257,8 @@ void TKantariForm::DrawSelectionFrame() {
 }
 
 void TKantariForm::RedrawCell() {
-  if (ComposeCell(Look(), BoardStack[0], LastCursorX, LastCursorY))
+  if (ComposeCell(Look(), BoardStack[0], LastCursorX, LastCursorY) &&
+      ComposeMarks(Look(), BoardStack[0], Marks, LastCursorX, LastCursorY))
     ShowWorkRect(CellRect(Look(), LastCursorX, LastCursorY));
 }
 
@@ -282,6 +290,7 @@ void TKantariForm::RestoreFromTray() {
 void TKantariForm::FormClose() {
   if (closed_) return;
   closed_ = true;
+  KeepGameOnExit();
   // The session ends without a word on this side; the peer sees it drop.
   Net->Forget();
   Tray->Remove();
@@ -296,6 +305,7 @@ void TKantariForm::FormDestroy() {
   destroyed_ = true;
   StopSearch();
   WriteCallSettings();
+  WriteExtraSettings();
   // The last of the writes at exit: the file gets all of them at once.
   SaveSettings();
   FreeGraphics();

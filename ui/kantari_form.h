@@ -47,6 +47,9 @@ class TKantariForm : public QMainWindow {
   QAction* NewGameItem;
   QAction* HintItem;
   QAction* OptionsItem;
+  QAction* ShowLegalItem;
+  QAction* ShowLastItem;
+  QAction* KeepGameItem;
   QAction* ExitItem;
   QMenu* NetMenu;
   QAction* NetMenuConnect;
@@ -104,6 +107,20 @@ class TKantariForm : public QMainWindow {
   // Invalidates and repaints the whole window at once.
   void RepaintNow();
 
+  // The marks over the board (legal moves, last move): what the work
+  // surface shows now, what the game's state asks for, and bringing the
+  // first in line with the second cell by cell.
+  BoardMarks Marks;
+  BoardMarks WantedMarks() const;
+  void UpdateMarks();
+
+  // The game kept across a restart: offered once start-up is done (unless a
+  // file given on the command line is to be loaded), written at close.
+  bool OfferKeptGameAtStart = true;
+  // True when the kept game was taken up and now is the live game.
+  bool OfferKeptGame();
+  void KeepGameOnExit();
+
   // Turn flow.
   void SnapshotBoard();
   void PlayMoveSequence(int index);
@@ -140,8 +157,11 @@ class TKantariForm : public QMainWindow {
   void RefreshStatus();
   void ShowBrowsedPosition();
   void ContinuationChoice();
-  // Loads a saved game by name (the part of ListMenuLoadClick after the file dialog).
-  void LoadGame(const QString& fileName);
+  // Steps to the end of the record and plays on from there.
+  void ContinueFromLast();
+  // Loads a saved game by name (the part of ListMenuLoadClick after the file
+  // dialog); false when the file was refused.
+  bool LoadGame(const QString& fileName);
   // Saves the game by name (the part of ListMenuSaveClick after the file dialog).
   void SaveGame(const QString& fileName);
 
@@ -223,6 +243,11 @@ class TKantariForm : public QMainWindow {
   friend class BoardView;
   void CreateMenu();
   void CreateStatusBar();
+  void CreateExtrasItems();
+  // The switches' check marks as the settings read at start-up have them.
+  void SyncExtrasItems();
+  // A game the user saves under the kept game's name is the user's file.
+  void NoteUserSave(const QString& fileName);
   QAction* AddItem(QMenu* menu, const QString& caption, const QString& hint, const QKeySequence& key,
                    int picture);
   void SetGameMenuEnabled(bool enabled);
@@ -244,6 +269,11 @@ class TKantariForm : public QMainWindow {
   int searchGeneration_ = 0;
   bool searchInterrupted_ = false;
   bool closed_ = false;
+  // From a move until the turn has passed on: no legal moves are marked.
+  bool handingOver_ = false;
+  // The game on the board began as a network game (it is never kept).
+  bool netGameOnBoard_ = false;
+  bool savedAsKept_ = false;
   bool destroyed_ = false;
 };
 

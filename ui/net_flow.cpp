@@ -247,6 +247,7 @@ void TKantariForm::EndNetSession(bool announce) {
 void TKantariForm::StopNetGame() {
   NetGameRunning = false;
   SetScreenCursor(ScreenCursor::Default);
+  UpdateMarks();
 }
 
 void TKantariForm::SetLocalControlsEnabled(bool enabled) {
@@ -298,6 +299,8 @@ void TKantariForm::StartNetGame() {
   NetGameRunning = true;
   VersusComputer = false;
   ComputerSide = NetPlayDark ? Dark : Light;
+  netGameOnBoard_ = true;
+  UpdateMarks();
   DrawSelectionFrame();
   SetScreenCursor(SideToMove == ComputerSide ? ScreenCursor::Default : ScreenCursor::Hourglass);
 }

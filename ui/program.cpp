@@ -39,6 +39,8 @@ ProgramWindows::~ProgramWindows() {
 }
 
 void ProgramWindows::OpenWhenStarted(const QString& fileName) {
+  // The file the user asked for replaces any game kept from the last run.
+  form_->OfferKeptGameAtStart = false;
   QObject::connect(
       form_, &TKantariForm::StartUpFinished, form_, [form = form_, fileName] { form->LoadGame(fileName); },
       Qt::SingleShotConnection);
@@ -60,5 +62,6 @@ void ProgramWindows::SaveSettingsAtAbruptExit() {
   WriteNetSettings();
   windows.sideDlg_->FormDestroy();
   WriteCallSettings();
+  WriteExtraSettings();
   SaveSettings();
 }

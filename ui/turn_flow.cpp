@@ -37,6 +37,7 @@ void TKantariForm::ShowSideToMove() { Panel[0]->setText(SideToMove == Dark ? "Х
 void TKantariForm::SnapshotBoard() { MoveSnapshot = BoardStack[0]; }
 
 void TKantariForm::PlayMoveSequence(int index) {
+  handingOver_ = true;
   SnapshotBoard();
   GameRecord->Add(index, SideToMove, Opponent());
   BoardStack[0][index] = static_cast<std::uint8_t>(SideToMove);
@@ -92,6 +93,7 @@ static void ShowCentredOnce(QDialog* dialog, const QWidget* main) {
 }
 
 void TKantariForm::AfterMove() {
+  handingOver_ = true;
   DrawBoard();
   RepaintNow();
   const PositionSurvey s = SurveyPosition();
@@ -104,6 +106,7 @@ void TKantariForm::AfterMove() {
     else ShowResult(0, s.lightDiscs, s.darkDiscs);
     // Set before the dialog, so nothing can be played while it is open.
     GameOver = true;
+    handingOver_ = false;
     ShowCentredOnce(FinalDlg(), this);
     return;
   }
@@ -116,6 +119,8 @@ void TKantariForm::AfterMove() {
     ShowResult(4, 0, 0);
     ShowCentredOnce(FinalDlg(), this);
   }
+  handingOver_ = false;
+  UpdateMarks();
   ShowSideToMove();
   statusBar()->repaint();
   ComputerMove();
@@ -182,6 +187,7 @@ void TKantariForm::StartLocalNewGame() {
   StopSearch();
   NewGame();
   Browsing = false;
+  netGameOnBoard_ = false;
   DisableHistoryItems();
   Panel[0]->setText("Ходят светлые");
   Panel[1]->setText("Светлые 2 : Тёмные 2");

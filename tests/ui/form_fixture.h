@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 
 #include "app_state.h"
 #include "board.h"
+#include "board_render.h"
+#include "grholder.h"
 #include "choice_dlg.h"
 #include "flip_animation.h"
 #include "kantari_form.h"
@@ -82,6 +85,7 @@ class FormTest : public testing::Test {
     QCoreApplication::processEvents();
     SetWavePlayer(nullptr);
     QFile::remove(SettingsFilePath());
+    QFile::remove(KeptGameFilePath());
     FlipFramePeriod = 55;
   }
   // Moves the pointer onto cell (x, y) and clicks there, as the mouse does.
@@ -105,6 +109,34 @@ class FormTest : public testing::Test {
     SideToMove = side;
     form->DrawBoard();
   }
+
+  // The board indices of the cells the work surface shows otherwise than
+  // the board composed without any mark (the selection frame removed first);
+  // the work surface is left as it was.
+  std::vector<int> MarkedCells() {
+    form->LastCursorX = form->CursorX;
+    form->LastCursorY = form->CursorY;
+    form->RedrawCell();
+    const std::vector<std::uint32_t> shown(WorkSurface->Pixels(), WorkSurface->Pixels() + WorkWidth * WorkHeight);
+    ::DrawBoard(form->Look(), BoardStack[0]);
+    const std::uint32_t* plain = WorkSurface->Pixels();
+    const BoardGeometry& g = GeometryFor(BoardSize);
+    std::vector<int> marked;
+    for (int x = 0; x < g.size; ++x)
+      for (int y = 0; y < g.size; ++y) {
+        const SurfaceRect r = CellRect(form->Look(), x, y);
+        bool differs = false;
+        for (int row = WorkHeight - r.top - r.height; row < WorkHeight - r.top && !differs; ++row)
+          differs = !std::equal(shown.begin() + row * WorkWidth + r.left,
+                                shown.begin() + row * WorkWidth + r.left + r.width, plain + row * WorkWidth + r.left);
+        if (differs) marked.push_back(CellIndex(g, x, y));
+      }
+    std::copy(shown.begin(), shown.end(), WorkSurface->Pixels());
+    WorkSurface->Unlock();
+    std::sort(marked.begin(), marked.end());
+    return marked;
+  }
+  static int IndexOf(int x, int y) { return CellIndex(GeometryFor(BoardSize), x, y); }
 
   RecordingWavePlayer sounds;
   std::unique_ptr<TKantariForm> form;

@@ -279,6 +279,27 @@ TEST_F(NetGame, PeerLeavingMidGameIsAnnouncedAndGivesTheControlsBack) {
   ExpectMenus(false);
 }
 
+// Legal moves are marked on the local player's turn only; a game that began
+// over the network is never kept, even once the session has ended.
+TEST_F(NetGame, MarksOnlyTheLocalTurnAndNeverKeepsTheGame) {
+  form->ShowLegalItem->setChecked(true);
+  CalleeGame();
+  ASSERT_EQ(ComputerSide, Dark);
+  EXPECT_TRUE(MarkedCells().empty());
+  peer.Send(MoveBytes(AnyLegalMove()));
+  ASSERT_TRUE(QTest::qWaitFor([] { return SideToMove == Dark; }, 15000));
+  EXPECT_EQ(MarkedCells(), LegalMoves(BoardStack[0], BoardSize, Dark));
+  const QPoint mine = AnyLegalMove();
+  ClickCell(mine.x(), mine.y());
+  ASSERT_EQ(SideToMove, Light);
+  EXPECT_TRUE(MarkedCells().empty());
+  AnswerNextModal();
+  peer.Close();
+  ASSERT_TRUE(WaitShown(Left));
+  form->close();
+  EXPECT_FALSE(QFile::exists(KeptGameFilePath()));
+}
+
 TEST_F(NetGame, LocalDisconnectIsSilentHereAndListensAgain) {
   CalleeGame();
   form->NetMenuDisconnectClick();

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+#include <tuple>
 
 #include "app_state.h"
 #include "board.h"
@@ -644,5 +645,44 @@ TEST(TwoCopies, SavingTogetherBothKeepTheirKeys) {
         << "round " << round;
   }
 }
+
+// [extras]: the marks default off and the kept game on; only the other
+// state's exact word changes a default; what is written reads back and
+// leaves the spec's sections as they were.
+struct ExtrasCase {
+  const char* file;
+  bool legal, last, resume;
+};
+
+class Extras : public IniFile, public testing::WithParamInterface<ExtrasCase> {};
+
+TEST_P(Extras, ReadWithTheirDefaultsAndWriteBack) {
+  const ExtrasCase& c = GetParam();
+  const QByteArray options("[options]\r\nlevel=3\r\n");
+  Put(options + c.file);
+  ShowLegalMoves = !c.legal;
+  ShowLastMove = !c.last;
+  KeepGame = !c.resume;
+  LoadSettings(path);
+  EXPECT_EQ(ShowLegalMoves, c.legal) << c.file;
+  EXPECT_EQ(ShowLastMove, c.last) << c.file;
+  EXPECT_EQ(KeepGame, c.resume) << c.file;
+  WriteExtraSettings();
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_TRUE(Bytes().startsWith(options));
+  ShowLegalMoves = !c.legal;
+  ShowLastMove = !c.last;
+  KeepGame = !c.resume;
+  LoadSettings(path);
+  EXPECT_EQ(std::tuple(ShowLegalMoves, ShowLastMove, KeepGame), std::tuple(c.legal, c.last, c.resume));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Extras,
+    testing::Values(ExtrasCase{"", false, false, true},
+                    ExtrasCase{"[extras]\r\nshowlegal=yes\r\nshowlast=yes\r\nresume=no\r\n", true, true, false},
+                    ExtrasCase{"[extras]\r\nshowlegal=Yes\r\nshowlast=1\r\nresume=off\r\n", false, false, true},
+                    // The keys belong to [extras]: in [options] they change nothing.
+                    ExtrasCase{"showlegal=yes\r\nresume=no\r\n", false, false, true}));
 
 }  // namespace
