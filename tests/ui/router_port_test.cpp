@@ -35,6 +35,7 @@ TEST_F(FormTest, RouterPortItemFollowsTheSettingAndTheUsersChoiceIsKept) {
   form->MyAddrDlg->close();
 
   form->close();
+  form->FormDestroy();  // the settings reach the file at the end of the run
   QFile ini(SettingsFilePath());
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   EXPECT_TRUE(ini.readAll().contains("upnp=no"));
