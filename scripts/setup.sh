@@ -16,7 +16,7 @@ KANTARI_PACKAGES=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth openbox xdotool x11-utils
   pulseaudio pulseaudio-utils
-  desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev lintian man-db
   clang libclang-rt-14-dev
 )
 

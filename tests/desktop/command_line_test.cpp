@@ -1,7 +1,9 @@
 // The built program's command line, run where no display can be reached: a
 // window system connection would end the run, so every answer below comes
 // before one is made.
+#include <QFile>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "run_tool.h"
@@ -58,8 +60,11 @@ const ArgumentCase kArgumentCases[] = {
     {"HelpWinsOverAFile", {"game.smr", "--help"}, 0, {"[файл.smr]"}, {}},
     {"UnknownOption", {"--fullscreen"}, 2, {}, "fullscreen"},
     {"UnknownOptionBeforeAFile", {"-x", "game.smr"}, 2, {}, "x"},
-    {"OptionsOfQtItself", {"-platform", "offscreen"}, 2, {}, "platform"},
     {"TwoFiles", {"a.smr", "b.smr"}, 2, {}, "b.smr"},
+    // Qt's own options pass, a value with its option, not as a file.
+    {"QtOptionsBeforeVersion", {"-platform", "offscreen", "--style=fusion", "-reverse", "--version"}, 0, {kVersionLine}, {}},
+    {"QtOptionValueIsNoFile", {"-style", "fusion", "a.smr", "b.smr"}, 2, {}, "b.smr"},
+    {"UnknownOptionAmongQtOptions", {"-reverse", "--fullscreen", "-style", "fusion"}, 2, {}, "fullscreen"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, testing::ValuesIn(kArgumentCases),
@@ -72,6 +77,23 @@ TEST(CommandLine, StartingTheGameHereNeedsTheDisplay) {
   ASSERT_TRUE(run.started);
   EXPECT_TRUE(run.crashed || run.exitCode != 0);
   EXPECT_TRUE(run.err.contains("display", Qt::CaseInsensitive)) << run.err.toStdString();
+}
+
+// Qt takes its own options: -platform from the command line wins over the
+// surroundings' QT_QPA_PLATFORM, so the game starts and keeps running.
+TEST(CommandLine, QtOptionsReachQt) {
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  QFile settings(config.filePath("kantari.ini"));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  // A service no system has: the game listens on any free port, not on 8173.
+  settings.write("[net]\nservice=kantari-no-such-service\n");
+  settings.close();
+  QProcessEnvironment env = NoDisplay();
+  env.insert("XDG_CONFIG_HOME", config.path());
+  const ToolRun run = RunForAMoment(KANTARI_EXE, {"-platform", "offscreen", "-style", "fusion", "-reverse"}, env);
+  EXPECT_TRUE(run.started) << run.exitCode << ' ' << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains("style")) << run.err.toStdString();
 }
 
 }  // namespace

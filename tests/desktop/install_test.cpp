@@ -152,7 +152,7 @@ TEST_P(InstalledIcon, HasItsPixelSizeAndTheTwoDiscs) {
   EXPECT_TRUE(green.green() > green.red() && green.green() > green.blue()) << green.name().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIcon, testing::Values(16, 32, 48, 64, 128, 256));
+INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIcon, testing::Values(16, 22, 24, 32, 48, 64, 128, 256));
 
 TEST_F(InstalledFiles, ScalableIconDrawsTheSamePicture) {
   QSvgRenderer svg(Installed("share/icons/hicolor/scalable/apps/" + kAppId + ".svg"));

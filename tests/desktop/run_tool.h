@@ -16,14 +16,36 @@ struct ToolRun {
 };
 
 inline ToolRun RunTool(const QString& program, const QStringList& arguments,
-                       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+                       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                       int timeoutMs = 60000) {
   ToolRun run;
   QProcess process;
   process.setProcessEnvironment(environment);
   process.start(program, arguments);
-  run.started = process.waitForStarted() && process.waitForFinished(60000);
+  run.started = process.waitForStarted() && process.waitForFinished(timeoutMs);
   run.crashed = process.exitStatus() == QProcess::CrashExit;
   run.exitCode = process.exitCode();
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+// Starts a program that is meant to keep running (the game), lets it run
+// for a moment and stops it. started is true when it was still running then.
+inline ToolRun RunForAMoment(const QString& program, const QStringList& arguments,
+                             const QProcessEnvironment& environment, int ms = 3000) {
+  ToolRun run;
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  run.started = process.waitForStarted() && !process.waitForFinished(ms);
+  if (run.started) {
+    process.kill();
+    process.waitForFinished();
+  } else {
+    run.crashed = process.exitStatus() == QProcess::CrashExit;
+    run.exitCode = process.exitCode();
+  }
   run.out = QString::fromUtf8(process.readAllStandardOutput());
   run.err = QString::fromUtf8(process.readAllStandardError());
   return run;
