@@ -1,9 +1,7 @@
 // The built program's command line, run where no display can be reached: a
 // window system connection would end the run, so every answer below comes
 // before one is made.
-#include <QFile>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "run_tool.h"
@@ -83,15 +81,8 @@ TEST(CommandLine, StartingTheGameHereNeedsTheDisplay) {
 // surroundings' QT_QPA_PLATFORM, so the game starts and keeps running.
 TEST(CommandLine, QtOptionsReachQt) {
   QTemporaryDir config;
-  ASSERT_TRUE(config.isValid());
-  QFile settings(config.filePath("kantari.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  // A service no system has: the game listens on any free port, not on 8173.
-  settings.write("[net]\nservice=kantari-no-such-service\n");
-  settings.close();
-  QProcessEnvironment env = NoDisplay();
-  env.insert("XDG_CONFIG_HOME", config.path());
-  const ToolRun run = RunForAMoment(KANTARI_EXE, {"-platform", "offscreen", "-style", "fusion", "-reverse"}, env);
+  const ToolRun run = RunForAMoment(KANTARI_EXE, {"-platform", "offscreen", "-style", "fusion", "-reverse"},
+                                    GameEnvironment(config, NoDisplay()));
   EXPECT_TRUE(run.started) << run.exitCode << ' ' << run.err.toStdString();
   EXPECT_FALSE(run.err.contains("style")) << run.err.toStdString();
 }

@@ -12,17 +12,6 @@
 
 namespace {
 
-// Runs a tool the checks need, failing the test when it is not installed.
-ToolRun Tool(const char* tool, const QStringList& arguments,
-             const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), int timeoutMs = 60000) {
-  const QString path = FindTool(tool);
-  if (path.isEmpty()) {
-    ADD_FAILURE() << tool << " is not installed (scripts/setup.sh lists it)";
-    return {};
-  }
-  return RunTool(path, arguments, env, timeoutMs);
-}
-
 // One test: making the package is what costs, and CTest runs every test in a
 // process of its own.
 TEST(DebianPackage, PassesLintianAndKeepsDebiansLayout) {
@@ -41,12 +30,12 @@ TEST(DebianPackage, PassesLintianAndKeepsDebiansLayout) {
 
   {
     SCOPED_TRACE("lintian");
-    const ToolRun lint = Tool("lintian", {"--pedantic", "--display-info", "--fail-on", "error,warning", deb},
+    const ToolRun lint = RunNeededTool("lintian", {"--pedantic", "--display-info", "--fail-on", "error,warning", deb},
                               QProcessEnvironment::systemEnvironment(), 600000);
     EXPECT_EQ(lint.exitCode, 0) << lint.out.toStdString() << lint.err.toStdString();
   }
 
-  const ToolRun list = Tool("dpkg-deb", {"--contents", deb});
+  const ToolRun list = RunNeededTool("dpkg-deb", {"--contents", deb});
   ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
   QStringList files;
   for (const QString& line : list.out.split('\n', Qt::SkipEmptyParts)) files << line.section(' ', -1);
@@ -57,19 +46,19 @@ TEST(DebianPackage, PassesLintianAndKeepsDebiansLayout) {
   EXPECT_FALSE(list.out.contains("./usr/bin/")) << list.out.toStdString();
 
   const QString root = dir.filePath("root");
-  ASSERT_EQ(Tool("dpkg-deb", {"--extract", deb, root}).exitCode, 0);
+  ASSERT_EQ(RunNeededTool("dpkg-deb", {"--extract", deb, root}).exitCode, 0);
   const QString game = root + "/usr/games/kantari";
   {
     SCOPED_TRACE("manual page and documents");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("MANWIDTH", "80");
     env.insert("MANPAGER", "cat");
-    const ToolRun man = Tool("man", {"--warnings", "-l", root + "/usr/share/man/man6/kantari.6.gz"}, env);
+    const ToolRun man = RunNeededTool("man", {"--warnings", "-l", root + "/usr/share/man/man6/kantari.6.gz"}, env);
     EXPECT_EQ(man.exitCode, 0);
     EXPECT_EQ(man.err, "");
     for (const char* text : {"SYNOPSIS", "-style", "8173", "NAME:PORT", "kantari.ini", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM"})
       EXPECT_TRUE(man.out.contains(text)) << text;
-    const ToolRun changelog = Tool("gzip", {"-dc", root + "/usr/share/doc/kantari/changelog.gz"});
+    const ToolRun changelog = RunNeededTool("gzip", {"-dc", root + "/usr/share/doc/kantari/changelog.gz"});
     EXPECT_TRUE(changelog.out.startsWith(QString("kantari (%1) ").arg(KANTARI_VERSION))) << changelog.out.toStdString();
     QFile copyright(root + "/usr/share/doc/kantari/copyright");
     ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
@@ -77,7 +66,7 @@ TEST(DebianPackage, PassesLintianAndKeepsDebiansLayout) {
   }
   {
     SCOPED_TRACE("hardening");
-    const ToolRun dynamic = Tool("readelf", {"--dynamic", "--dyn-syms", "--wide", game});
+    const ToolRun dynamic = RunNeededTool("readelf", {"--dynamic", "--dyn-syms", "--wide", game});
     ASSERT_EQ(dynamic.exitCode, 0) << dynamic.err.toStdString();
     EXPECT_TRUE(dynamic.out.contains("BIND_NOW")) << dynamic.out.toStdString();
     EXPECT_FALSE(dynamic.out.contains("RUNPATH") || dynamic.out.contains("RPATH")) << dynamic.out.toStdString();
@@ -87,15 +76,9 @@ TEST(DebianPackage, PassesLintianAndKeepsDebiansLayout) {
   {
     SCOPED_TRACE("the packed game starts with a Qt style");
     QTemporaryDir config;
-    QFile settings(config.filePath("kantari.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    // A service no system has: the game listens on any free port, not on 8173.
-    settings.write("[net]\nservice=kantari-no-such-service\n");
-    settings.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", config.path());
-    const ToolRun run = RunForAMoment(game, {"-style", "fusion"}, env);
+    const ToolRun run = RunForAMoment(game, {"-style", "fusion"}, GameEnvironment(config, env));
     EXPECT_TRUE(run.started) << run.exitCode << ' ' << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("style")) << run.err.toStdString();
   }
