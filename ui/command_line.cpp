@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <iterator>
-
 namespace {
 
 constexpr int kUsageError = 2;
