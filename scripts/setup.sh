@@ -16,7 +16,7 @@ KANTARI_PACKAGES=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth openbox xdotool x11-utils
   pulseaudio pulseaudio-utils
-  desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev lintian man-db
   clang libclang-rt-14-dev
   libminiupnpc-dev libnatpmp-dev
   # The router of the network-namespace check: miniupnpd's program alone
@@ -51,14 +51,14 @@ kantari_build() {
 }
 
 # The test programs again in the checking build, the fuzz targets with it,
-# and the program and its desktop files (the install checks need them); no
-# benchmarks or tools. The packed resources come from build/, so
-# kantari_build runs first.
+# and the program with its desktop files and documents (the install checks
+# need them); no benchmarks or tools. The packed resources come from build/,
+# so kantari_build runs first.
 kantari_check_build() {
   cmake -S "$KANTARI_ROOT" -B "$KANTARI_CHECK_BUILD" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_UNITY_BUILD=ON \
     "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG" \
     -DKANTARI_FUZZ=ON -DKANTARI_PACKED_QRC="$KANTARI_BUILD/resources/packed/kantari.qrc" >/dev/null
   cmake --build "$KANTARI_CHECK_BUILD" -j"$(nproc)" \
-    --target kantari_tests kantari kantari_desktop_icons kantari_fuzz
+    --target kantari_tests kantari kantari_desktop_icons kantari_docs kantari_fuzz
 }

@@ -15,11 +15,31 @@ int Fail(QTextStream& err, const QString& why) {
   return kUsageError;
 }
 
+// The options QGuiApplication, QApplication and the X11 platform plugin take
+// out of the command line when the application object is made. They are
+// known here by name because that happens only once a display is reached,
+// and --help, --version and a wrong argument must be answered before.
+struct QtOption {
+  const char* name;
+  bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    // QGuiApplication
+    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"geometry", true},
+    {"icon", true}, {"title", true}, {"session", true}, {"style", true}, {"reverse", false},
+    {"testability", false},
+    // QApplication
+    {"stylesheet", true}, {"widgetcount", false},
+    // the X11 platform plugin
+    {"display", true}, {"name", true}, {"visual", true}, {"nograb", false}, {"dograb", false},
+};
+
 }  // namespace
 
 StartRequest ReadCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
   QCommandLineParser parser;
-  // "-platform" is one unknown option, not eight unknown letters.
+  // "-platform" is one option, not eight letters.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(
       "Кантари: настольная игра с переворачиванием фишек на досках 8×8 и 10×10 "
@@ -28,11 +48,19 @@ StartRequest ReadCommandLine(const QStringList& arguments, QTextStream& out, QTe
   const QCommandLineOption version({"v", "version"}, "Показать версию программы и выйти.");
   parser.addOption(help);
   parser.addOption(version);
+  // Accepted so that they reach Qt; man kantari lists them.
+  for (const QtOption& qt : kQtOptions) {
+    QCommandLineOption option(QString::fromLatin1(qt.name));
+    if (qt.takesValue) option.setValueName("value");
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
   parser.addPositionalArgument("файл", "Сохранённая партия (.smr), которую открыть после запуска.",
                                "[файл.smr]");
   if (!parser.parse(arguments)) return {Fail(err, parser.errorText()), {}};
   if (parser.isSet(help)) {
-    out << parser.helpText();
+    out << parser.helpText()
+        << "\nПараметры Qt (-style, -platform, -reverse и другие): man kantari\n";
     out.flush();
     return {0, {}};
   }

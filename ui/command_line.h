@@ -1,4 +1,4 @@
-// The program's command line: kantari [--help | --version | FILE.smr].
+// The program's command line: kantari [--help | --version | Qt options... FILE.smr].
 #pragma once
 
 #include <QString>
@@ -17,5 +17,7 @@ struct StartRequest {
 
 // Reads the arguments (the first is the program's own path). --help and
 // --version print to out and end with code 0; an unknown option or a second
-// file prints one line to err and ends with code 2. Needs a QCoreApplication.
+// file prints one line to err and ends with code 2. Qt's own options
+// (-style fusion, -platform wayland, -reverse...) pass, for QApplication to
+// take. Needs a QCoreApplication.
 StartRequest ReadCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);

@@ -58,8 +58,11 @@ const ArgumentCase kArgumentCases[] = {
     {"HelpWinsOverAFile", {"game.smr", "--help"}, 0, {"[файл.smr]"}, {}},
     {"UnknownOption", {"--fullscreen"}, 2, {}, "fullscreen"},
     {"UnknownOptionBeforeAFile", {"-x", "game.smr"}, 2, {}, "x"},
-    {"OptionsOfQtItself", {"-platform", "offscreen"}, 2, {}, "platform"},
     {"TwoFiles", {"a.smr", "b.smr"}, 2, {}, "b.smr"},
+    // Qt's own options pass, a value with its option, not as a file.
+    {"QtOptionsBeforeVersion", {"-platform", "offscreen", "--style=fusion", "-reverse", "--version"}, 0, {kVersionLine}, {}},
+    {"QtOptionValueIsNoFile", {"-style", "fusion", "a.smr", "b.smr"}, 2, {}, "b.smr"},
+    {"UnknownOptionAmongQtOptions", {"-reverse", "--fullscreen", "-style", "fusion"}, 2, {}, "fullscreen"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, testing::ValuesIn(kArgumentCases),
@@ -72,6 +75,16 @@ TEST(CommandLine, StartingTheGameHereNeedsTheDisplay) {
   ASSERT_TRUE(run.started);
   EXPECT_TRUE(run.crashed || run.exitCode != 0);
   EXPECT_TRUE(run.err.contains("display", Qt::CaseInsensitive)) << run.err.toStdString();
+}
+
+// Qt takes its own options: -platform from the command line wins over the
+// surroundings' QT_QPA_PLATFORM, so the game starts and keeps running.
+TEST(CommandLine, QtOptionsReachQt) {
+  QTemporaryDir config;
+  const ToolRun run = RunForAMoment(KANTARI_EXE, {"-platform", "offscreen", "-style", "fusion", "-reverse"},
+                                    GameEnvironment(config, NoDisplay()));
+  EXPECT_TRUE(run.started) << run.exitCode << ' ' << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains("style")) << run.err.toStdString();
 }
 
 }  // namespace

@@ -36,16 +36,6 @@ class InstalledFiles : public testing::Test {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   }
-  // Runs a checking tool, failing the test when it is not installed.
-  static ToolRun Check(const char* tool, const QStringList& arguments,
-                       const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    const QString path = FindTool(tool);
-    if (path.isEmpty()) {
-      ADD_FAILURE() << tool << " is not installed (scripts/setup.sh lists it)";
-      return {};
-    }
-    return RunTool(path, arguments, env);
-  }
 
   static QTemporaryDir* prefix_;
   static ToolRun install_;
@@ -62,7 +52,7 @@ TEST_F(InstalledFiles, ProgramLandsInBinAndRuns) {
 TEST_F(InstalledFiles, DesktopEntryIsValidAndOpensSavedGames) {
   const QString entry = Installed("share/applications/" + kAppId + ".desktop");
   ASSERT_TRUE(QFile::exists(entry));
-  const ToolRun run = Check("desktop-file-validate", {entry});
+  const ToolRun run = RunNeededTool("desktop-file-validate", {entry});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out + run.err, "");
   const QStringList lines = ReadText(entry).split('\n');
@@ -75,7 +65,7 @@ TEST_F(InstalledFiles, DesktopEntryIsValidAndOpensSavedGames) {
 TEST_F(InstalledFiles, MetainfoIsValidAndNamesTheEntry) {
   const QString metainfo = Installed("share/metainfo/" + kAppId + ".metainfo.xml");
   ASSERT_TRUE(QFile::exists(metainfo));
-  const ToolRun run = Check("appstreamcli", {"validate", "--no-net", metainfo});
+  const ToolRun run = RunNeededTool("appstreamcli", {"validate", "--no-net", metainfo});
   EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
   const QString text = ReadText(metainfo);
   EXPECT_TRUE(text.contains("<id>" + kAppId + "</id>"));
@@ -86,7 +76,7 @@ TEST_F(InstalledFiles, MetainfoIsValidAndNamesTheEntry) {
 TEST_F(InstalledFiles, GioKnowsSavedGamesByTheirFirstBytes) {
   const QString mime = Installed("share/mime");
   ASSERT_TRUE(QFile::exists(mime + "/packages/" + kAppId + ".xml"));
-  ASSERT_EQ(Check("update-mime-database", {mime}).exitCode, 0);
+  ASSERT_EQ(RunNeededTool("update-mime-database", {mime}).exitCode, 0);
   QTemporaryDir files, emptyHome;
   const QString game = files.filePath("game"), named = files.filePath("game.smr");
   ASSERT_TRUE(OBoardTracker(8).SaveToFile(game.toStdString()));
@@ -101,7 +91,7 @@ TEST_F(InstalledFiles, GioKnowsSavedGamesByTheirFirstBytes) {
   env.insert("XDG_DATA_HOME", emptyHome.path());
   const std::pair<QString, bool> cases[] = {{game, true}, {named, true}, {notes.fileName(), false}};
   for (const auto& [file, ours] : cases) {
-    const ToolRun run = Check("gio", {"info", "-a", "standard::content-type", file}, env);
+    const ToolRun run = RunNeededTool("gio", {"info", "-a", "standard::content-type", file}, env);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.contains("standard::content-type: " + kSavedGameType + '\n'), ours)
         << file.toStdString() << ": " << run.out.toStdString();
@@ -132,7 +122,7 @@ TEST_F(InstalledFiles, MenuEntryStartsTheGameWithASavedGame) {
     kill "$(xdotool getwindowpid "$w")")sh";
   const QString entry = Installed("share/applications/" + kAppId + ".desktop");
   if (FindTool("xdotool").isEmpty()) FAIL() << "xdotool is not installed (scripts/setup.sh lists it)";
-  const ToolRun run = Check("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script, "sh", entry, game}, env);
+  const ToolRun run = RunNeededTool("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script, "sh", entry, game}, env);
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.startsWith("  Geometry: 534x")) << run.out.toStdString();
 }
@@ -152,7 +142,7 @@ TEST_P(InstalledIcon, HasItsPixelSizeAndTheTwoDiscs) {
   EXPECT_TRUE(green.green() > green.red() && green.green() > green.blue()) << green.name().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIcon, testing::Values(16, 32, 48, 64, 128, 256));
+INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIcon, testing::Values(16, 22, 24, 32, 48, 64, 128, 256));
 
 TEST_F(InstalledFiles, ScalableIconDrawsTheSamePicture) {
   QSvgRenderer svg(Installed("share/icons/hicolor/scalable/apps/" + kAppId + ".svg"));
