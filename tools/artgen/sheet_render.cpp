@@ -4,31 +4,76 @@
 #include "disc_style.h"
 #include "supersample.h"
 
+#include <cstdlib>
+#include <vector>
+
 namespace artgen {
 
 namespace {
 
 template <typename Paint>
-RgbImage RenderFrame(Square square, Paint paint) {
+RgbImage RenderFrame(Square square, bool inBetween, Paint paint) {
   Canvas canvas(kFullCell, kFullCell);
   QPainter& p = canvas.painter();
   PaintSquare(p, square);
   p.save();
   paint(p);
   p.restore();
-  PaintGridEdge(p, square);
+  PaintGridEdge(p, square, inBetween);
   return canvas.finish();
 }
 
 RestFrames RenderRest(const DiscStyle& style) {
   RestFrames rest;
   for (Square sq : {Square::Light, Square::Dark}) {
-    rest.frame[int(Content::Empty)][int(sq)] = RenderFrame(sq, [](QPainter&) {});
+    rest.frame[int(Content::Empty)][int(sq)] = RenderFrame(sq, false, [](QPainter&) {});
     for (Content disc : {Content::LightDisc, Content::DarkDisc})
       rest.frame[int(disc)][int(sq)] =
-          RenderFrame(sq, [&](QPainter& p) { style.paintRest(p, disc, sq); });
+          RenderFrame(sq, false, [&](QPainter& p) { style.paintRest(p, disc, sq); });
   }
   return rest;
+}
+
+RgbImage RenderAt(const DiscStyle& style, const SheetRow& plan, double t) {
+  return RenderFrame(plan.square, true, [&](QPainter& p) {
+    if (plan.placing())
+      style.paintPlace(p, plan.to, plan.square, t);
+    else
+      style.paintTurn(p, plan.from, plan.to, plan.square, t);
+  });
+}
+
+double MeanDifference(const RgbImage& a, const RgbImage& b) {
+  const std::vector<uint8_t>& x = a.bytes();
+  const std::vector<uint8_t>& y = b.bytes();
+  double sum = 0;
+  for (size_t i = 0; i < x.size(); ++i) sum += std::abs(int(x[i]) - int(y[i]));
+  return sum / double(x.size());
+}
+
+// The times of the frames of an animation row, spaced so that every step
+// shows about the same amount of change: the animation is sampled finely,
+// and the frames are put at equal steps of the change summed along it.
+std::vector<double> EvenPace(const DiscStyle& style, const SheetRow& plan, int columns) {
+  const int fine = 4 * (columns - 1);
+  std::vector<double> along(size_t(fine) + 1, 0.0);
+  RgbImage before = RenderAt(style, plan, 0.0);
+  for (int k = 1; k <= fine; ++k) {
+    const RgbImage now = RenderAt(style, plan, double(k) / fine);
+    along[size_t(k)] = along[size_t(k) - 1] + MeanDifference(before, now);
+    before = now;
+  }
+  std::vector<double> times(size_t(columns), 1.0);
+  times[0] = 0.0;
+  int k = 0;
+  for (int c = 1; c < columns - 1; ++c) {
+    const double goal = along.back() * c / (columns - 1);
+    while (k < fine && along[size_t(k) + 1] < goal) ++k;
+    const double step = along[size_t(k) + 1] - along[size_t(k)];
+    const double f = step > 0 ? (goal - along[size_t(k)]) / step : 0.0;
+    times[size_t(c)] = (k + f) / fine;
+  }
+  return times;
 }
 
 }  // namespace
@@ -36,15 +81,18 @@ RestFrames RenderRest(const DiscStyle& style) {
 RgbImage RenderSheet(const DiscStyle& style) {
   const int columns = style.columns();
   const RestFrames rest = RenderRest(style);
+  // The rows on dark squares move as those on light squares do.
+  std::vector<std::vector<double>> times(kSheetRows);
+  for (int row = 0; row < kSheetRows; row += 2) {
+    if (style.evenPace()) {
+      times[size_t(row)] = EvenPace(style, SheetRowPlan(row), columns);
+    } else {
+      for (int c = 0; c < columns; ++c) times[size_t(row)].push_back(double(c) / (columns - 1));
+    }
+    times[size_t(row) + 1] = times[size_t(row)];
+  }
   return AssembleSheet(kFullCell, columns, rest, [&](int row, int column) {
-    const SheetRow plan = SheetRowPlan(row);
-    const double t = double(column) / (columns - 1);
-    return RenderFrame(plan.square, [&](QPainter& p) {
-      if (plan.placing())
-        style.paintPlace(p, plan.to, plan.square, t);
-      else
-        style.paintTurn(p, plan.from, plan.to, plan.square, t);
-    });
+    return RenderAt(style, SheetRowPlan(row), times[size_t(row)][size_t(column)]);
   });
 }
 
