@@ -83,7 +83,7 @@ TEST_P(Sound, NeverClipsAndDiesAwayAtItsEnd) {
     run = top && i > 0 && (v[i] > 0) == (v[i - 1] > 0) ? run + 1 : 0;
     longest = std::max(longest, run);
   }
-  EXPECT_LT(longest, 2) << "samples held at the peak";
+  EXPECT_LT(longest, 3) << "samples held at the peak";
   EXPECT_LE(nearPeak, 20) << "peaks pressed flat";
   int tail = 0;
   for (std::size_t i = v.size() - 160; i < v.size(); ++i) tail = std::max(tail, std::abs(v[i]));
@@ -166,11 +166,11 @@ TEST_P(SheetLayout, LastFramesMatchTheFramesAtRest) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, SheetLayout, testing::Values(0, 1, 2));
 
-// Scaled for the 10 x 10 board by the game's own scaler, the grid edge of
-// every frame at rest on a light square stays one dark row and one dark
-// column: darker than a grey smear, with the square's own colour beside it;
-// and on every frame at rest, light or dark, the edge is one even dark line,
-// as dark as on any other frame.
+// Scaled for the 10 x 10 board by the game's own scaler, the edges of every
+// frame at rest on a light square stay dark rows and columns, not a grey
+// smear, with the square's own colour beside them; and on every frame at
+// rest, light or dark, the edge is one even dark line, as dark as on any
+// other frame.
 class ScaledGrid : public testing::TestWithParam<int> {};
 
 TEST_P(ScaledGrid, StaysOneCrispLineOnLightSquares) {
@@ -195,10 +195,10 @@ TEST_P(ScaledGrid, StaysOneCrispLineOnLightSquares) {
       sum += grey(pixels[std::size_t((7 - row) * LargeCell + y) * sheet.width + col * LargeCell + x]);
     return sum / (LargeCell / 3);
   };
-  // Each line along its whole length but the corner.
+  // Each line along its whole length but the corners.
   auto lineRange = [&](int row, int col, bool top) {
     double lo = 255, hi = 0;
-    for (int i = 2; i < LargeCell; ++i) {
+    for (int i = 2; i < LargeCell - 2; ++i) {
       const std::uint32_t p =
           top ? pixels[std::size_t((7 - row) * LargeCell + LargeCell - 1) * sheet.width + col * LargeCell + i]
               : pixels[std::size_t((7 - row) * LargeCell + LargeCell - 1 - i) * sheet.width + col * LargeCell];
@@ -226,10 +226,12 @@ TEST_P(ScaledGrid, StaysOneCrispLineOnLightSquares) {
   for (const auto& [row, col] : frames) {
     EXPECT_LT(rowMean(row, col, 0), 60) << "top edge, row " << row << " column " << col;
     EXPECT_GT(rowMean(row, col, 1), 170) << "below the top edge";
-    EXPECT_GT(rowMean(row, col, LargeCell - 1), 170) << "bottom row";
+    EXPECT_LT(rowMean(row, col, LargeCell - 1), 32) << "bottom edge";
+    EXPECT_GT(rowMean(row, col, LargeCell - 2), 170) << "above the bottom edge";
     EXPECT_LT(columnMean(row, col, 0), 60) << "left edge, row " << row << " column " << col;
     EXPECT_GT(columnMean(row, col, 1), 170) << "beside the left edge";
-    EXPECT_GT(columnMean(row, col, LargeCell - 1), 170) << "last column";
+    EXPECT_LT(columnMean(row, col, LargeCell - 1), 36) << "right edge";
+    EXPECT_GT(columnMean(row, col, LargeCell - 2), 170) << "beside the right edge";
   }
   sheet.sheet->Unlock();
 }

@@ -67,28 +67,33 @@ void PaintSquare(QPainter& p, Square square) {
   p.drawImage(QRectF(0, 0, kFullCell, kFullCell), square == Square::Light ? light : dark);
 }
 
-void PaintGridEdge(QPainter& p, Square square, bool inBetween) {
-  // The 49/61 reduction for the 10 x 10 board mixes each pixel of the
-  // reduced frame from one to three source rows and columns, and the first
-  // reduced column also from the last column of the frame before it in the
-  // sheet. The rows and columns beside the line are set so that the reduced
-  // frame, too, shows one even dark line with the square's colour beside it.
+void PaintGridEdge(QPainter& p, Square square) {
+  // The 49/61 reduction for the 10 x 10 board mixes each reduced pixel from
+  // one to three source rows and columns; the first reduced column also
+  // takes in the last column of the frame before it in the sheet, and of the
+  // sheet's last frame in the row above. So a light square's last column
+  // cannot stay light without turning the next frame's edge grey: the light
+  // square carries its own dark edge on the right and at the bottom, where
+  // it meets the edge of the next cell, and the reduced board shows one
+  // dark line around every light square.
   const double last = kFullCell - 1;
   const bool light = square == Square::Light;
   // The bevel, lit from the upper left: a bright inner edge along the top
   // and left, a shaded one along the bottom and right.
-  p.fillRect(QRectF(1, 2, last - 1, 1), WithAlpha(Qt::white, light ? 0.9 : 0.07));
-  p.fillRect(QRectF(1, 2, 1, last - 2), WithAlpha(Qt::white, light ? 0.5 : 0.05));
-  p.fillRect(QRectF(2, last - 2, last - 2, 2), WithAlpha(Qt::black, light ? 0.06 : 0.1));
-  p.fillRect(QRectF(last - 2, 2, 2, last - 4), WithAlpha(Qt::black, light ? 0.06 : 0.1));
-  // The row under the top line goes into the reduced line; dark enough to
-  // keep the line dark, light enough to keep the row below it light.
-  if (light) p.fillRect(QRectF(1, 1, last, 1), QColor(64, 63, 60));
-  // The frames of an animation on a light square end in a dark column: it
-  // goes into the next frame's reduced left line, which would otherwise turn
-  // grey. The frames at rest keep the square's colour there, so the board
-  // shows no extra line.
-  if (light && inBetween) p.fillRect(QRectF(last, 0, 1, kFullCell), kGrid);
+  p.fillRect(QRectF(1, 2, last - 2, 1), WithAlpha(Qt::white, light ? 0.9 : 0.07));
+  p.fillRect(QRectF(1, 2, 1, last - 3), WithAlpha(Qt::white, light ? 0.5 : 0.05));
+  p.fillRect(QRectF(2, last - 2, last - 3, 2), WithAlpha(Qt::black, light ? 0.06 : 0.1));
+  p.fillRect(QRectF(last - 4, 2, 2, last - 4), WithAlpha(Qt::black, light ? 0.06 : 0.1));
+  if (light) {
+    // The row under the top line and the column before the right edge go
+    // into the reduced line: dark enough to keep it dark, light enough to
+    // keep the reduced row and column beside it light.
+    p.fillRect(QRectF(1, 1, last, 1), QColor(64, 63, 60));
+    p.fillRect(QRectF(last - 2, 1, 1, last), WithAlpha(Qt::white, 0.3));
+    p.fillRect(QRectF(last - 1, 1, 1, last), QColor(110, 108, 103));
+    p.fillRect(QRectF(last, 0, 1, kFullCell), Qt::black);
+    p.fillRect(QRectF(0, last, kFullCell, 1), kGrid);
+  }
   p.fillRect(QRectF(0, 0, kFullCell, 1), kGrid);
   p.fillRect(QRectF(0, 0, 1, kFullCell), kGrid);
 }

@@ -12,30 +12,30 @@ namespace artgen {
 namespace {
 
 template <typename Paint>
-RgbImage RenderFrame(Square square, bool inBetween, Paint paint) {
+RgbImage RenderFrame(Square square, Paint paint) {
   Canvas canvas(kFullCell, kFullCell);
   QPainter& p = canvas.painter();
   PaintSquare(p, square);
   p.save();
   paint(p);
   p.restore();
-  PaintGridEdge(p, square, inBetween);
+  PaintGridEdge(p, square);
   return canvas.finish();
 }
 
 RestFrames RenderRest(const DiscStyle& style) {
   RestFrames rest;
   for (Square sq : {Square::Light, Square::Dark}) {
-    rest.frame[int(Content::Empty)][int(sq)] = RenderFrame(sq, false, [](QPainter&) {});
+    rest.frame[int(Content::Empty)][int(sq)] = RenderFrame(sq, [](QPainter&) {});
     for (Content disc : {Content::LightDisc, Content::DarkDisc})
       rest.frame[int(disc)][int(sq)] =
-          RenderFrame(sq, false, [&](QPainter& p) { style.paintRest(p, disc, sq); });
+          RenderFrame(sq, [&](QPainter& p) { style.paintRest(p, disc, sq); });
   }
   return rest;
 }
 
 RgbImage RenderAt(const DiscStyle& style, const SheetRow& plan, double t) {
-  return RenderFrame(plan.square, true, [&](QPainter& p) {
+  return RenderFrame(plan.square, [&](QPainter& p) {
     if (plan.placing())
       style.paintPlace(p, plan.to, plan.square, t);
     else
