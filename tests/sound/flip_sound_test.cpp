@@ -68,6 +68,8 @@ TEST_P(FlipLevelTest, FlipIsHeardAtTheMoveLevelWithoutClipping) {
     peak = std::max(peak, std::abs(int(v)));
   }
   const double level = 10.0 * std::log10(energy / double(wave.samples.size()) / (32768.0 * 32768.0));
+  RecordProperty("heard_dbfs", std::to_string(level));
+  RecordProperty("peak", peak);
   EXPECT_NEAR(level, HeardLevelDb(name), 1.5) << name;
   EXPECT_LT(peak, 32000) << name << " clips";
 }

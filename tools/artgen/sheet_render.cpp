@@ -71,7 +71,10 @@ std::vector<double> EvenPace(const DiscStyle& style, const SheetRow& plan, int c
     while (k < fine && along[size_t(k) + 1] < goal) ++k;
     const double step = along[size_t(k) + 1] - along[size_t(k)];
     const double f = step > 0 ? (goal - along[size_t(k)]) / step : 0.0;
-    times[size_t(c)] = (k + f) / fine;
+    // Half way between the even pace and equal steps in t: the change is
+    // spread without putting fire into every frame (which would make the
+    // sheet slower to unpack).
+    times[size_t(c)] = 0.7 * (k + f) / fine + 0.3 * double(c) / (columns - 1);
   }
   return times;
 }
