@@ -89,7 +89,7 @@ void PaintGridEdge(QPainter& p, Square square) {
     // into the reduced line: dark enough to keep it dark, light enough to
     // keep the reduced row and column beside it light.
     p.fillRect(QRectF(1, 1, last, 1), QColor(64, 63, 60));
-    p.fillRect(QRectF(last - 2, 1, 1, last), WithAlpha(Qt::white, 0.3));
+    p.fillRect(QRectF(last - 2, 1, 1, last), WithAlpha(kLightSquare, 0.7));
     p.fillRect(QRectF(last - 1, 1, 1, last), QColor(110, 108, 103));
     p.fillRect(QRectF(last, 0, 1, kFullCell), Qt::black);
     p.fillRect(QRectF(0, last, kFullCell, 1), kGrid);

@@ -128,12 +128,12 @@ class ClassicStyle : public DiscStyle {
     const double fall = 1.0 - std::pow(u, 1.6);
     const double bounce = 0.12 * std::sin(std::numbers::pi * Phase(t, 0.7, 1.0));
     const double height = t < 0.7 ? fall : bounce;
-    const double appear = std::min(1.0, 0.45 + 0.3 * (t * 14.0 - 1.0));
+    const double appear = std::min(1.0, 0.5 + 0.4 * (t * 14.0 - 1.0));
     const DiscPalette pal = PaletteOf(disc);
-    const double r = kDiscRadius * (1.0 + 0.17 * height);
-    const QPointF centre = kDiscCentre - QPointF(1.4, 1.8) * height;
-    PaintDiscShadow(p, kDiscCentre + kRestShadow + QPointF(7.0, 9.0) * height, kDiscRadius,
-                    kRestBlur + 7.0 * height, (1.0 - 0.45 * height) * appear, square);
+    const double r = kDiscRadius * (1.0 + 0.08 * height);
+    const QPointF centre = kDiscCentre - QPointF(4.5, 5.5) * height;
+    PaintDiscShadow(p, kDiscCentre + kRestShadow + QPointF(10.0, 12.0) * height, kDiscRadius,
+                    kRestBlur + 6.0 * height, (1.0 - 0.45 * height) * appear, square);
     PaintFaded(p, appear, [&](QPainter& l) {
       PaintDiscEdge(l, centre, r, pal);
       PaintFlatFace(l, centre, r, pal);
