@@ -48,7 +48,10 @@ class FlipLevelTest : public AnimatedMoveTest, public testing::WithParamInterfac
 TEST_P(FlipLevelTest, FlipIsHeardAtTheMoveLevelWithoutClipping) {
   const int style = GetParam();
   const char* name = style == 0 ? "SOUND_FLAME" : style == 1 ? "SOUND_ROTATE" : "SOUND_BUGS";
-  Open("sndef=yes\nanief=yes\ngamet=human\ntfigs=" + std::to_string(style) + "\n");
+  // The settings' words for the styles 0, 1 and 2.
+  const char* word = style == 0 ? "classic" : style == 1 ? "fire" : "bugs";
+  Open(std::string("sndef=yes\nanief=yes\ngamet=human\ntfigs=") + word + "\n");
+  ASSERT_EQ(DiscStyle, style);
   SetWavePlayer(nullptr);
   FlipFramePeriod = 55;
   // The tick of the pointer entering the cell is over before the move.
