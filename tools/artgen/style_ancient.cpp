@@ -139,9 +139,9 @@ QImage TrailMask(const QPainter& p, double s, double soak) {
       Dab(m, WayPoint(b, u), radius, 0.35);
     }
   }
-  // The colour gathers in the middle, where the tracks end, and finally
-  // spreads over the whole face.
-  const double centre = std::min(1.0, 1.8 * soak);
+  // The colour gathers in the middle as the beetles near the ends of their
+  // tracks, and finally spreads over the whole face.
+  const double centre = std::clamp(std::max(1.8 * soak, (s - 0.55) / 0.35), 0.0, 1.0);
   if (centre > 0) Dab(m, kDiscCentre, kDiscRadius * (0.3 + 0.7 * centre), centre);
   if (soak > 0.6) {
     m.setBrush(WithAlpha(Qt::white, std::pow((soak - 0.6) / 0.4, 2.0)));
