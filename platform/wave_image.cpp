@@ -44,3 +44,13 @@ bool ParseWave(const std::vector<std::uint8_t>& image, WaveImage& wave) {
   }
   return false;
 }
+
+std::vector<float> SampleValues(const WaveImage& wave) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(wave.samples.constData());
+  const bool bytes = wave.format.sampleFormat() == QAudioFormat::UInt8;
+  std::vector<float> values(static_cast<std::size_t>(bytes ? wave.samples.size() : wave.samples.size() / 2));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = bytes ? float(int(data[i]) - 128) / 128.0f
+                      : float(static_cast<std::int16_t>(Le16(data + 2 * i))) / 32768.0f;
+  return values;
+}

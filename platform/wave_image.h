@@ -14,3 +14,6 @@ struct WaveImage {
 // Finds the format and data chunks of a RIFF WAVE image of 8- or 16-bit PCM
 // samples; false when the image is anything else.
 bool ParseWave(const std::vector<std::uint8_t>& image, WaveImage& wave);
+
+// The samples as values from -1 to 1 (all channels interleaved).
+std::vector<float> SampleValues(const WaveImage& wave);

@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 
@@ -20,11 +22,28 @@ constexpr int QueuedMs = 200;
 // How often the rest of a longer image is topped up.
 constexpr int FeedMs = 10;
 
+// (The output always gets 16-bit samples, whose silence is 0.)
 QByteArray PaddedSamples(const WaveImage& wave, qsizetype length) {
   QByteArray samples = wave.samples;
-  const char silence = wave.format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : char(0);
-  if (samples.size() < length) samples.append(length - samples.size(), silence);
+  if (samples.size() < length) samples.append(length - samples.size(), char(0));
   return samples;
+}
+
+// The samples as 16-bit ones with the gain applied. The gain is applied
+// here rather than by the output's own volume, which scales the samples in
+// their own format: 8-bit samples turned down there lose resolution and
+// gain noise, turned down in 16 bits they keep it.
+WaveImage Amplified(const WaveImage& wave, float volume) {
+  const float gain = std::clamp(volume, 0.0f, 1.0f);
+  WaveImage out;
+  out.format = wave.format;
+  out.format.setSampleFormat(QAudioFormat::Int16);
+  const std::vector<float> values = SampleValues(wave);
+  out.samples.resize(qsizetype(values.size()) * 2);
+  auto* to = reinterpret_cast<std::int16_t*>(out.samples.data());
+  for (std::size_t i = 0; i < values.size(); ++i)
+    to[i] = std::int16_t(std::clamp<long>(std::lround(values[i] * gain * 32768.0f), -32768, 32767));
+  return out;
 }
 
 // One image at a time on the system's audio output. It lives on the audio
@@ -101,9 +120,11 @@ class ThreadedWavePlayer final : public WavePlayer {
     thread_.wait();
   }
 
-  void Play(const std::vector<std::uint8_t>& image) override {
+  void Play(const std::vector<std::uint8_t>& image, float volume) override {
     Request request;
-    request.playable = ParseWave(image, request.wave);
+    WaveImage wave;
+    request.playable = ParseWave(image, wave);
+    if (request.playable) request.wave = Amplified(wave, volume);
     Post(std::move(request));
   }
   void Stop() override { Post(Request{}); }
@@ -143,7 +164,7 @@ class ThreadedWavePlayer final : public WavePlayer {
 // Without an application there is no audio output: nothing sounds.
 class SilentWavePlayer final : public WavePlayer {
  public:
-  void Play(const std::vector<std::uint8_t>&) override {}
+  void Play(const std::vector<std::uint8_t>&, float) override {}
   void Stop() override {}
 };
 

@@ -8,10 +8,10 @@
 class WavePlayer {
  public:
   virtual ~WavePlayer() = default;
-  // Starts playing the image (a whole .wav file) and returns at once; the
-  // effect playing before is cut off. An image that cannot be played is
-  // skipped silently.
-  virtual void Play(const std::vector<std::uint8_t>& image) = 0;
+  // Starts playing the image (a whole .wav file) at `volume` (a gain of 0
+  // to 1 on its samples) and returns at once; the effect playing before is
+  // cut off. An image that cannot be played is skipped silently.
+  virtual void Play(const std::vector<std::uint8_t>& image, float volume) = 0;
   // Stops whatever plays.
   virtual void Stop() = 0;
 };

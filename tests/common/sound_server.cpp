@@ -183,13 +183,19 @@ std::optional<SoundClock::time_point> SinkRecorder::FirstSoundAfter(SoundClock::
 }
 
 int SinkRecorder::LoudestBetween(SoundClock::time_point from, SoundClock::time_point to) const {
-  std::lock_guard lock(mutex_);
   int loudest = 0;
+  for (std::int16_t v : SamplesBetween(from, to)) loudest = std::max(loudest, std::abs(int(v)));
+  return loudest;
+}
+
+std::vector<std::int16_t> SinkRecorder::SamplesBetween(SoundClock::time_point from, SoundClock::time_point to) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::int16_t> between;
   std::size_t begin = 0;
   for (const Block& block : blocks_) {
     if (block.arrival >= from && block.arrival <= to)
-      for (std::size_t i = begin; i < block.end; ++i) loudest = std::max(loudest, std::abs(int(samples_[i])));
+      between.insert(between.end(), samples_.begin() + std::ptrdiff_t(begin), samples_.begin() + std::ptrdiff_t(block.end));
     begin = block.end;
   }
-  return loudest;
+  return between;
 }

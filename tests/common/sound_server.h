@@ -67,6 +67,8 @@ class SinkRecorder {
   std::optional<SoundClock::time_point> FirstSoundAfter(SoundClock::time_point since, int level) const;
   // The loudest sample that reached the recorder between from and to.
   int LoudestBetween(SoundClock::time_point from, SoundClock::time_point to) const;
+  // Every sample that reached the recorder between from and to.
+  std::vector<std::int16_t> SamplesBetween(SoundClock::time_point from, SoundClock::time_point to) const;
 
  private:
   struct Block {

@@ -53,23 +53,6 @@ std::vector<uint8_t> SamplesOf(const SoundResource& s) {
   return {s.wave.begin() + 44, s.wave.end()};
 }
 
-// The effects play about equally loud, and the tick heard on every cell the
-// pointer enters stays clearly softer than the sounds of a move.
-TEST(SoundSet, IsBalancedWithTheTickSofterThanTheMoveSounds) {
-  const auto sounds = MakeSounds();
-  double loudest = -200, softest = 0, tick = 0, softestMove = 0;
-  for (const SoundResource& s : sounds) {
-    const double level = RmsDb(SamplesOf(s));
-    loudest = std::max(loudest, level);
-    softest = std::min(softest, level);
-    if (s.name == "SOUND_LEGAL") tick = level;
-    if (QStringList{"SOUND_FLAME", "SOUND_ROTATE", "SOUND_BUGS", "SOUND_CLICK"}.contains(s.name))
-      softestMove = std::min(softestMove, level);
-  }
-  EXPECT_LE(loudest - softest, 6.5);
-  EXPECT_LE(tick, softestMove - 3.5);
-}
-
 // A click is over at once; a turning disc knocks when it lands, late in the
 // sound, not while it is on edge.
 TEST(SoundSet, ClickIsShortAndTheFlipKnocksOnLanding) {
@@ -100,19 +83,6 @@ TEST(SoundSet, HasElevenDistinctNamedSounds) {
   names.removeDuplicates();
   EXPECT_EQ(names.size(), 11);
   for (const QString& n : names) EXPECT_TRUE(n.startsWith("SOUND_")) << n.toStdString();
-}
-
-TEST(FinishAtLevel, ReachesTheLevelAndRoundsOffPeaksBelowTheCeiling) {
-  Signal s(4000, 0.0f);
-  for (int i = 0; i < 4000; ++i) s[i] = 0.2f * std::sin(0.05f * float(i));
-  s[2000] = 5.0f;  // one spike far above the rest
-  const auto out = FinishAtLevel(s, -12.0f);
-  EXPECT_NEAR(RmsDb(out), -12.0, 0.6);
-  int peak = 0;
-  for (uint8_t v : out) peak = std::max(peak, std::abs(int(v) - 128));
-  EXPECT_LE(peak, 124);
-  EXPECT_EQ(out.front(), 128);
-  EXPECT_EQ(out.back(), 128);
 }
 
 TEST(Finish, ScalesThePeakAndSilencesTheEnds) {

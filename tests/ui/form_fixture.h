@@ -30,7 +30,7 @@
 // Records every wave image it is asked to play, by resource name.
 class RecordingWavePlayer : public WavePlayer {
  public:
-  void Play(const std::vector<std::uint8_t>& image) override {
+  void Play(const std::vector<std::uint8_t>& image, float) override {
     static const char* names[] = {"SOUND_BUGS",    "SOUND_CLICK",      "SOUND_CONNECT",
                                   "SOUND_CONNECTED", "SOUND_DISCONNECT", "SOUND_FLAME",
                                   "SOUND_HINTA",   "SOUND_HINTM",      "SOUND_LEGAL",

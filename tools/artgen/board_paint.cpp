@@ -68,17 +68,32 @@ void PaintSquare(QPainter& p, Square square) {
 }
 
 void PaintGridEdge(QPainter& p, Square square) {
-  // The 49/61 reduction for the 10 x 10 board blurs a lone 1-pixel line.
-  // Down the sheet it leaks into the row below it and the following
-  // frame's line leaks into the last row: a slightly darker row under the
-  // line and a lighter last row keep it one dark row. Across, the previous
-  // frame's last column leaks into the line: a slightly darker last column
-  // keeps it dark and even.
+  // The 49/61 reduction for the 10 x 10 board mixes each reduced pixel from
+  // one to three source rows and columns; the first reduced column also
+  // takes in the last column of the frame before it in the sheet, and of the
+  // sheet's last frame in the row above. So a light square's last column
+  // cannot stay light without turning the next frame's edge grey: the light
+  // square carries its own dark edge on the right and at the bottom, where
+  // it meets the edge of the next cell, and the reduced board shows one
+  // dark line around every light square.
   const double last = kFullCell - 1;
-  p.fillRect(QRectF(1, last, last - 1, 1),
-             WithAlpha(Qt::white, square == Square::Light ? 0.45 : 0.08));
-  p.fillRect(QRectF(1, 1, last, 1), WithAlpha(kGrid, 0.3));
-  p.fillRect(QRectF(last, 1, 1, last), WithAlpha(kGrid, 0.25));
+  const bool light = square == Square::Light;
+  // The bevel, lit from the upper left: a bright inner edge along the top
+  // and left, a shaded one along the bottom and right.
+  p.fillRect(QRectF(1, 2, last - 2, 1), WithAlpha(Qt::white, light ? 0.9 : 0.07));
+  p.fillRect(QRectF(1, 2, 1, last - 3), WithAlpha(Qt::white, light ? 0.5 : 0.05));
+  p.fillRect(QRectF(2, last - 2, last - 3, 2), WithAlpha(Qt::black, light ? 0.06 : 0.1));
+  p.fillRect(QRectF(last - 4, 2, 2, last - 4), WithAlpha(Qt::black, light ? 0.06 : 0.1));
+  if (light) {
+    // The row under the top line and the column before the right edge go
+    // into the reduced line: dark enough to keep it dark, light enough to
+    // keep the reduced row and column beside it light.
+    p.fillRect(QRectF(1, 1, last, 1), QColor(64, 63, 60));
+    p.fillRect(QRectF(last - 2, 1, 1, last), WithAlpha(kLightSquare, 0.7));
+    p.fillRect(QRectF(last - 1, 1, 1, last), QColor(110, 108, 103));
+    p.fillRect(QRectF(last, 0, 1, kFullCell), Qt::black);
+    p.fillRect(QRectF(0, last, kFullCell, 1), kGrid);
+  }
   p.fillRect(QRectF(0, 0, kFullCell, 1), kGrid);
   p.fillRect(QRectF(0, 0, 1, kFullCell), kGrid);
 }

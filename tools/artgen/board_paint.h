@@ -29,8 +29,10 @@ QColor WithAlpha(QColor c, double alpha);
 
 // Fills the frame with the striped square.
 void PaintSquare(QPainter& p, Square square);
-// The 1-pixel dark edge along the top and left of the frame, emphasised
-// so it stays one crisp row when the sheet is reduced for the 10 x 10 board.
+// The 1-pixel dark edge along the top and left of the frame (and on a light
+// square along its right and bottom too) and the square's bevel, made so
+// that the edges stay one even dark line when the sheet is reduced for the
+// 10 x 10 board.
 void PaintGridEdge(QPainter& p, Square square);
 
 // A soft round shadow of a disc of `radius` centred at `centre`; `blur` in

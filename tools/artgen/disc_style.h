@@ -29,6 +29,9 @@ class DiscStyle {
   virtual void paintTurn(QPainter& p, Content from, Content to, Square square,
                          double t) const = 0;
   virtual void paintPlace(QPainter& p, Content disc, Square square, double t) const = 0;
+  // Whether the frames are spaced by how much they change rather than
+  // evenly in t (for motion whose pace varies a lot along t).
+  virtual bool evenPace() const { return false; }
 };
 
 std::unique_ptr<DiscStyle> MakeFlameStyle();

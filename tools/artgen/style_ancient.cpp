@@ -5,6 +5,7 @@
 
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -106,9 +107,21 @@ Pose BeetlePose(int b, double s) {
   return {here, std::atan2(ahead.y() - here.y(), ahead.x() - here.x())};
 }
 
-// The mask of the new colour: every beetle's track up to progress s, a
-// little broader where it is older; `soak` 0..1 finally lets the colour
-// soak out from the tracks over what they missed.
+// A soft round dab of the mask: full at its middle, fading to nothing at
+// `radius`.
+void Dab(QPainter& m, QPointF at, double radius, double strength) {
+  QRadialGradient g(at, radius);
+  g.setColorAt(0.0, WithAlpha(Qt::white, strength));
+  g.setColorAt(0.45, WithAlpha(Qt::white, strength));
+  g.setColorAt(1.0, WithAlpha(Qt::white, 0.0));
+  m.setBrush(g);
+  m.drawEllipse(at, radius, radius);
+}
+
+// The mask of the new colour: every beetle's track up to progress s, soft
+// at its sides and a little broader where it is older; `soak` 0..1 lets the
+// colour seep out from the tracks, softly, over what they missed, the
+// middle last.
 QImage TrailMask(const QPainter& p, double s, double soak) {
   const QPaintDevice* dev = p.device();
   QImage mask(dev->width(), dev->height(), QImage::Format_ARGB32_Premultiplied);
@@ -117,15 +130,22 @@ QImage TrailMask(const QPainter& p, double s, double soak) {
   m.setRenderHint(QPainter::Antialiasing);
   m.setTransform(p.worldTransform());
   m.setPen(Qt::NoPen);
-  m.setBrush(Qt::white);
   constexpr int kSteps = 80;
   for (int b = 0; b < kTurnBeetles; ++b) {
     for (int i = 0; i <= kSteps; ++i) {
       const double u = s * i / kSteps;
       const double age = s - u;
-      const double radius = 2.0 + 1.6 * std::min(age / 0.3, 1.0) + 13.0 * soak;
-      m.drawEllipse(WayPoint(b, u), radius, radius);
+      const double radius = 3.2 + 2.4 * std::min(age / 0.3, 1.0) + 12.0 * soak;
+      Dab(m, WayPoint(b, u), radius, 0.35);
     }
+  }
+  // The colour gathers in the middle as the beetles near the ends of their
+  // tracks, and finally spreads over the whole face.
+  const double centre = std::clamp(std::max(1.8 * soak, (s - 0.55) / 0.35), 0.0, 1.0);
+  if (centre > 0) Dab(m, kDiscCentre, kDiscRadius * (0.3 + 0.7 * centre), centre);
+  if (soak > 0.6) {
+    m.setBrush(WithAlpha(Qt::white, std::pow((soak - 0.6) / 0.4, 2.0)));
+    m.drawEllipse(kDiscCentre, kDiscRadius + 3.0, kDiscRadius + 3.0);
   }
   return mask;
 }

@@ -3,6 +3,7 @@
 // with its other face up; placed, it drops in from above.
 
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -119,18 +120,24 @@ class ClassicStyle : public DiscStyle {
   }
 
   void paintPlace(QPainter& p, Content disc, Square square, double t) const override {
-    // Drops in from above and slows as it lands: high, the disc is a little
-    // nearer (larger, never beyond the cell) and its shadow lies far off and
-    // soft; landing, the shadow closes in and sharpens.
-    const double u = Phase(t, 1.0 / 14.0, 1.0);
-    const double height = std::pow(1.0 - u, 1.25);
+    // Drops in from above: it comes into view high up, nearer the eye
+    // (larger, shifted up-left) with its shadow far off, faint and soft,
+    // falls faster and faster while the shadow closes in and sharpens,
+    // lands at about 0.7 and bounces once, a little, before it settles.
+    const double u = Phase(t, 1.0 / 14.0, 0.7);
+    const double fall = 1.0 - std::pow(u, 1.6);
+    const double bounce = 0.12 * std::sin(std::numbers::pi * Phase(t, 0.7, 1.0));
+    const double height = t < 0.7 ? fall : bounce;
+    const double appear = std::min(1.0, 0.5 + 0.4 * (t * 14.0 - 1.0));
     const DiscPalette pal = PaletteOf(disc);
     const double r = kDiscRadius * (1.0 + 0.08 * height);
-    const QPointF centre = kDiscCentre - QPointF(1.6, 2.0) * height;
-    PaintDiscShadow(p, kDiscCentre + kRestShadow + QPointF(6.0, 7.5) * height, kDiscRadius,
-                    kRestBlur + 6.0 * height, 1.0 - 0.55 * height, square);
-    PaintDiscEdge(p, centre, r, pal);
-    PaintFlatFace(p, centre, r, pal);
+    const QPointF centre = kDiscCentre - QPointF(4.5, 5.5) * height;
+    PaintDiscShadow(p, kDiscCentre + kRestShadow + QPointF(10.0, 12.0) * height, kDiscRadius,
+                    kRestBlur + 6.0 * height, (1.0 - 0.45 * height) * appear, square);
+    PaintFaded(p, appear, [&](QPainter& l) {
+      PaintDiscEdge(l, centre, r, pal);
+      PaintFlatFace(l, centre, r, pal);
+    });
   }
 };
 

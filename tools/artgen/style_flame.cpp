@@ -277,6 +277,8 @@ Burn PlaceBurn(double t) {
 class FlameStyle : public DiscStyle {
  public:
   int columns() const override { return 20; }
+  // The fire catches and dies quickly and burns steadily in between.
+  bool evenPace() const override { return true; }
 
   void paintRest(QPainter& p, Content disc, Square square) const override {
     PaintPinwheelDisc(p, kDiscCentre, kDiscRadius, disc, square, 0.0, 1.0);

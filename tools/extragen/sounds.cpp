@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace extragen {
 namespace {
@@ -66,19 +67,36 @@ Signal Flame() {
   return s;
 }
 
-// A light disc flipped over: a lift, a swish through the air while it
-// tips, and the tap of its landing (about 0.7 s into the animation) with a
-// small bounce.
+// The modes of a small, light plastic disc (a free circular plate): a few
+// inharmonic partials, the higher ones dying sooner.
+const std::vector<Partial> kDisc = {
+    {1.0f, 1.0f, 0.065f}, {1.73f, 0.62f, 0.04f}, {2.33f, 0.42f, 0.03f}, {3.91f, 0.2f, 0.014f}, {4.11f, 0.16f, 0.012f}};
+constexpr float kDiscPitch = 1480.0f;
+
+// A light disc turned over and set down: the faint tick of its edge as it
+// is lifted, near silence while it tips, a soft slide of its rim on the
+// board, then the disc's clack with the board's knock where it lands
+// (about 0.7 s into the animation) and two small bounces.
 Signal Rotate() {
   Rng rng(0x0707A);
-  Signal s(SamplesOf(0.86f), 0.0f);
-  AddKnock(s, 0.01f, 0.3f, 1150.0f, rng);
-  AddSweptNoise(s, 0.6f, [](float t) { return 900.0f + 2600.0f * Smooth(t / 0.5f); },
-                [](float t) { const float x = (t - 0.06f) / 0.58f; return x > 0 && x < 1 ? 0.42f * std::sin(kPi * x) * std::sin(kPi * x) : 0.0f; },
+  Signal s(SamplesOf(0.92f), 0.0f);
+  AddStrike(s, 0.012f, 0.10f, kDiscPitch * 1.04f, kDisc, 0.0012f, 5000.0f, rng);
+  AddKnock(s, 0.012f, 0.05f, 1150.0f, rng);
+  // The slide: soft friction noise coloured by the board and the disc
+  // itself, swelling towards the landing.
+  Signal slide(s.size(), 0.0f);
+  AddSweptNoise(slide, 0.9f, [](float t) { return 700.0f + 500.0f * Smooth((t - 0.5f) / 0.2f); },
+                [](float t) { const float x = (t - 0.5f) / 0.2f; return x > 0 && x < 1 ? 0.6f * x * x * std::sin(kPi * std::sqrt(x)) : 0.0f; },
                 rng);
-  AddKnock(s, 0.70f, 1.0f, 760.0f, rng);
-  AddKnock(s, 0.765f, 0.3f, 790.0f, rng);
-  AddKnock(s, 0.805f, 0.1f, 800.0f, rng);
+  Biquad dull = Biquad::LowPass(1800.0f, 0.7f);
+  for (size_t i = 0; i < s.size(); ++i) s[i] += dull.Step(slide[i]);
+  // The landing: the disc rings, the board knocks; the bounces ring the
+  // disc again, softer and a touch higher as it settles.
+  AddStrike(s, 0.70f, 1.0f, kDiscPitch, kDisc, 0.0015f, 4200.0f, rng);
+  AddKnock(s, 0.702f, 0.4f, 760.0f, rng);
+  AddStrike(s, 0.763f, 0.4f, kDiscPitch * 1.01f, kDisc, 0.0012f, 3800.0f, rng);
+  AddKnock(s, 0.763f, 0.16f, 790.0f, rng);
+  AddStrike(s, 0.802f, 0.1f, kDiscPitch * 1.02f, kDisc, 0.001f, 3500.0f, rng);
   return s;
 }
 
@@ -113,8 +131,8 @@ Signal Click() {
 // A very short soft tick.
 Signal Legal() {
   Rng rng(0x1E6A1);
-  Signal s(SamplesOf(0.02f), 0.0f);
-  AddTone(s, 0.001f, 1900.0f, 1.0f, 0.0006f, {{1.0f, 1.0f, 0.0022f}, {2.1f, 0.25f, 0.0014f}}, 0.019f);
+  Signal s(SamplesOf(0.03f), 0.0f);
+  AddTone(s, 0.001f, 1900.0f, 1.0f, 0.0006f, {{1.0f, 1.0f, 0.0018f}, {2.1f, 0.25f, 0.0012f}}, 0.018f);
   Biquad soften = Biquad::LowPass(3500.0f, 0.7f);
   for (float& v : s) v = soften.Step(v);
   return s;
@@ -122,23 +140,23 @@ Signal Legal() {
 
 // The usual hint: a friendly two-note chime.
 Signal HintCommon() {
-  Signal s(SamplesOf(0.5f), 0.0f);
-  AddTone(s, 0.0f, 784.0f, 0.8f, 0.004f, kChime, 0.5f);
-  AddTone(s, 0.13f, 1046.5f, 1.0f, 0.004f, kChime, 0.37f);
+  Signal s(SamplesOf(0.62f), 0.0f);
+  AddTone(s, 0.0f, 784.0f, 0.8f, 0.004f, kChime, 0.58f);
+  AddTone(s, 0.13f, 1046.5f, 1.0f, 0.004f, kChime, 0.45f);
   return s;
 }
 
 // The rare hint: a playful run up and a sparkle on top.
 Signal HintRare() {
-  Signal s(SamplesOf(1.05f), 0.0f);
+  Signal s(SamplesOf(1.08f), 0.0f);
   const float run[] = {523.3f, 659.3f, 784.0f, 1046.5f, 880.0f, 1046.5f, 1318.5f, 1568.0f};
   for (int i = 0; i < 8; ++i)
-    AddTone(s, 0.065f * float(i), run[i], 0.55f, 0.003f, kBar, 0.5f);
+    AddTone(s, 0.065f * float(i), run[i], 0.55f, 0.003f, kBar, 0.45f);
   for (int i = 0; i < 6; ++i)
     AddTone(s, 0.56f + 0.035f * float(i), i % 2 ? 2093.0f : 2637.0f, 0.22f, 0.002f, kPing, 0.3f);
-  AddTone(s, 0.56f, 1046.5f, 0.5f, 0.004f, kChime, 0.49f);
-  AddTone(s, 0.56f, 1318.5f, 0.4f, 0.004f, kChime, 0.49f);
-  AddTone(s, 0.56f, 1568.0f, 0.35f, 0.004f, kChime, 0.49f);
+  AddTone(s, 0.56f, 1046.5f, 0.5f, 0.004f, kChime, 0.5f);
+  AddTone(s, 0.56f, 1318.5f, 0.4f, 0.004f, kChime, 0.5f);
+  AddTone(s, 0.56f, 1568.0f, 0.35f, 0.004f, kChime, 0.5f);
   return s;
 }
 
@@ -162,50 +180,42 @@ Signal Connect() {
 
 // The call was accepted: three notes going up.
 Signal Connected() {
-  Signal s(SamplesOf(0.55f), 0.0f);
+  Signal s(SamplesOf(0.66f), 0.0f);
   const float notes[] = {659.3f, 784.0f, 1046.5f};
-  for (int i = 0; i < 3; ++i) AddTone(s, 0.085f * float(i), notes[i], 0.8f + 0.1f * float(i), 0.004f, kChime, 0.55f - 0.085f * float(i));
+  for (int i = 0; i < 3; ++i) AddTone(s, 0.085f * float(i), notes[i], 0.8f + 0.1f * float(i), 0.004f, kChime, 0.64f - 0.085f * float(i));
   return s;
 }
 
 // The peer left: two notes going down, a soft rounded tone.
 Signal Disconnect() {
-  Signal s(SamplesOf(0.6f), 0.0f);
+  Signal s(SamplesOf(0.68f), 0.0f);
   const std::vector<Partial> soft = {{1.0f, 1.0f, 0.11f}, {2.0f, 0.2f, 0.06f}, {3.0f, 0.06f, 0.04f}};
   AddTone(s, 0.0f, 698.5f, 0.9f, 0.01f, soft, 0.6f);
-  AddTone(s, 0.2f, 523.3f, 1.0f, 0.01f, soft, 0.4f);
+  AddTone(s, 0.2f, 523.3f, 1.0f, 0.01f, soft, 0.47f);
   return s;
 }
 
 // A text message came in: one bright ping.
 Signal Message() {
-  Signal s(SamplesOf(0.3f), 0.0f);
-  AddTone(s, 0.0f, 1975.5f, 1.0f, 0.0015f, kPing, 0.3f);
-  AddTone(s, 0.0f, 2960.0f, 0.25f, 0.0015f, kPing, 0.3f);
+  Signal s(SamplesOf(0.4f), 0.0f);
+  AddTone(s, 0.0f, 1975.5f, 1.0f, 0.0015f, kPing, 0.38f);
+  AddTone(s, 0.0f, 2960.0f, 0.25f, 0.0015f, kPing, 0.38f);
   return s;
 }
 
 }  // namespace
 
 std::vector<SoundResource> MakeSounds() {
-  // Every effect plays at about the same loudness (RMS, dB below full
-  // scale); the tick that follows the pointer is clearly softer.
-  struct Maker {
-    const char* name;
-    Signal (*make)();
-    float level;
-  };
-  constexpr float kMove = -14.0f, kChime = -13.5f, kTick = -19.0f;
-  const Maker makers[] = {
-      {"SOUND_BUGS", Bugs, kMove},            {"SOUND_CLICK", Click, kMove},
-      {"SOUND_CONNECT", Connect, kChime},     {"SOUND_CONNECTED", Connected, kChime},
-      {"SOUND_DISCONNECT", Disconnect, kChime}, {"SOUND_FLAME", Flame, kMove},
-      {"SOUND_HINTA", HintRare, kChime},      {"SOUND_HINTM", HintCommon, kChime},
-      {"SOUND_LEGAL", Legal, kTick},          {"SOUND_MESSAGE", Message, kChime},
-      {"SOUND_ROTATE", Rotate, kMove},
+  // Every effect uses the whole 8-bit range; the player sets how loud each
+  // is heard.
+  const std::pair<const char*, Signal (*)()> makers[] = {
+      {"SOUND_BUGS", Bugs},         {"SOUND_CLICK", Click},       {"SOUND_CONNECT", Connect},
+      {"SOUND_CONNECTED", Connected}, {"SOUND_DISCONNECT", Disconnect}, {"SOUND_FLAME", Flame},
+      {"SOUND_HINTA", HintRare},    {"SOUND_HINTM", HintCommon},  {"SOUND_LEGAL", Legal},
+      {"SOUND_MESSAGE", Message},   {"SOUND_ROTATE", Rotate},
   };
   std::vector<SoundResource> sounds;
-  for (const Maker& m : makers) sounds.push_back({m.name, WaveImage(FinishAtLevel(m.make(), m.level))});
+  for (const auto& [name, make] : makers) sounds.push_back({name, WaveImage(Finish(make()))});
   return sounds;
 }
 

@@ -72,6 +72,9 @@ void AddTone(Signal& s, float start, float freq, float amp, float attack,
              const std::vector<Partial>& partials, float length) {
   const int first = SamplesOf(start);
   const int count = std::min(SamplesOf(length), int(s.size()) - first);
+  // The last quarter of the tone (at most 80 ms) fades out softly.
+  const int fade = std::max(1, std::min(SamplesOf(length) / 4, SamplesOf(0.08f)));
+  const int fadeFrom = SamplesOf(length) - fade;
   for (const Partial& p : partials) {
     // A decaying phasor: one complex multiplication per sample.
     const double w = 2.0 * std::numbers::pi * freq * p.ratio / kSampleRate;
@@ -82,7 +85,9 @@ void AddTone(Signal& s, float start, float freq, float amp, float attack,
       if (first + i >= 0) {
         const float t = float(i) / kSampleRate;
         const float rise = t < attack ? std::sin(0.5f * kPi * t / attack) : 1.0f;
-        s[first + i] += amp * rise * p.gain * float(im);
+        const float x = i < fadeFrom ? 0.0f : float(i - fadeFrom) / float(fade);
+        const float fall = 0.5f + 0.5f * std::cos(kPi * x);
+        s[first + i] += amp * rise * fall * p.gain * float(im);
       }
       const double nre = re * rc - im * rs;
       im = re * rs + im * rc;
@@ -97,6 +102,36 @@ void AddKnock(Signal& s, float start, float amp, float pitch, Rng& rng) {
       {1.0f, 1.0f, 0.018f}, {2.31f, 0.55f, 0.011f}, {3.93f, 0.30f, 0.007f}, {5.8f, 0.16f, 0.004f}};
   AddTone(s, start, pitch, amp, 0.0006f, modes, 0.12f);
   AddNoiseBurst(s, start, 0.006f, amp * 0.6f, Biquad::BandPass(pitch * 3.0f, 0.9f), rng);
+}
+
+void AddStrike(Signal& s, float start, float amp, float freq, const std::vector<Partial>& modes,
+               float excite, float brightness, Rng& rng) {
+  const int first = SamplesOf(start);
+  if (first >= int(s.size())) return;
+  // The excitation: a raised-cosine burst of soft noise.
+  const int length = std::max(2, SamplesOf(excite));
+  std::vector<float> burst(static_cast<size_t>(length));
+  Biquad soften = Biquad::LowPass(brightness, 0.7f);
+  for (int i = 0; i < length; ++i)
+    burst[size_t(i)] = (0.5f - 0.5f * std::cos(2 * kPi * float(i) / float(length))) * soften.Step(rng.Signed());
+  for (const Partial& m : modes) {
+    // Two-pole resonator: the mode's frequency and its 1/e decay time;
+    // scaled by sin(w) so that every mode answers an impulse with gain 1.
+    const double w = 2.0 * std::numbers::pi * freq * m.ratio / kSampleRate;
+    if (w >= std::numbers::pi) continue;
+    const double r = std::exp(-1.0 / (m.decay * kSampleRate));
+    const double a1 = 2.0 * r * std::cos(w), a2 = -r * r, b = std::sin(w) * amp * m.gain;
+    double y1 = 0, y2 = 0;
+    for (int i = first; i < int(s.size()); ++i) {
+      const int k = i - first;
+      const double x = k >= 0 && k < length ? burst[size_t(k)] : 0.0;
+      const double y = b * x + a1 * y1 + a2 * y2;
+      y2 = y1;
+      y1 = y;
+      if (i >= 0) s[size_t(i)] += float(y);
+      if (k > length && std::abs(y) + std::abs(y2) < 1e-7) break;
+    }
+  }
 }
 
 void AddNoiseBurst(Signal& s, float start, float length, float amp, Biquad filter, Rng& rng) {
@@ -117,9 +152,12 @@ void Clean(Signal& s) {
   Biquad dc = Biquad::HighPass(30.0f, 0.707f);
   for (float& v : s) v = dc.Step(v);
   const int fadeIn = std::min<int>(SamplesOf(0.003f), int(s.size()) / 4);
-  const int fadeOut = std::min<int>(SamplesOf(0.012f), int(s.size()) / 4);
+  // The end fades on a raised cosine: whatever still sounds there dies away
+  // instead of stopping.
+  const int fadeOut = std::min<int>(SamplesOf(0.02f), int(s.size()) / 3);
   for (int i = 0; i < fadeIn; ++i) s[i] *= float(i) / float(fadeIn);
-  for (int i = 0; i < fadeOut; ++i) s[s.size() - 1 - i] *= float(i) / float(fadeOut);
+  for (int i = 0; i < fadeOut; ++i)
+    s[s.size() - 1 - i] *= 0.5f - 0.5f * std::cos(kPi * float(i) / float(fadeOut));
 }
 
 std::vector<uint8_t> ToBytes(const Signal& s, float gain) {
@@ -139,40 +177,6 @@ std::vector<uint8_t> Finish(Signal s, float peak) {
   float top = 0;
   for (float v : s) top = std::max(top, std::fabs(v));
   return ToBytes(s, top > 0 ? peak / top : 0);
-}
-
-std::vector<uint8_t> FinishAtLevel(Signal s, float rmsDb, float ceiling) {
-  if (s.empty()) return {};
-  Clean(s);
-  // Above the knee the peaks bend over smoothly towards the ceiling.
-  const float knee = 0.75f * ceiling, room = ceiling - knee;
-  auto shape = [&](float v, float gain) {
-    const float a = std::fabs(v * gain);
-    return std::copysign(a <= knee ? a : knee + room * std::tanh((a - knee) / room), v);
-  };
-  auto rmsAt = [&](float gain) {
-    double sum = 0;
-    for (float v : s) sum += double(shape(v, gain)) * shape(v, gain);
-    return std::sqrt(sum / double(s.size()));
-  };
-  const double target = std::pow(10.0, rmsDb / 20.0);
-  // Rounding the peaks off takes some level away: correct for it a few times.
-  float gain = 1.0f;
-  for (int i = 0; i < 6; ++i) {
-    const double rms = rmsAt(gain);
-    if (rms <= 0) return ToBytes(s, 0);
-    gain *= float(target / rms);
-  }
-  for (float& v : s) v = shape(v, gain);
-  return ToBytes(s, 1.0f);
-}
-
-double RmsDb(const std::vector<uint8_t>& samples) {
-  if (samples.empty()) return -200.0;
-  double sum = 0;
-  for (uint8_t v : samples) sum += (v - 128.0) * (v - 128.0);
-  const double rms = std::sqrt(sum / double(samples.size())) / 128.0;
-  return rms > 0 ? 20.0 * std::log10(rms) : -200.0;
 }
 
 }  // namespace extragen

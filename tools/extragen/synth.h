@@ -47,26 +47,28 @@ struct Partial {
   float decay;  // seconds to fall to 1/e
 };
 
-// Adds a tone at `start` seconds: partials with a short attack and exponential decay.
+// Adds a tone at `start` seconds: partials with a short attack and
+// exponential decay, faded out over the last part of `length` so that it
+// never stops while still ringing.
 void AddTone(Signal& s, float start, float freq, float amp, float attack,
              const std::vector<Partial>& partials, float length);
 
 // Adds a wooden knock: a few damped resonances excited by a short noise burst.
 void AddKnock(Signal& s, float start, float amp, float pitch, Rng& rng);
 
+// Adds a struck body by modal synthesis: a short burst of noise (`excite`
+// seconds, low-passed at `brightness` Hz) rings one damped resonator per
+// mode of the body, `freq` being the frequency of its lowest mode.
+void AddStrike(Signal& s, float start, float amp, float freq, const std::vector<Partial>& modes,
+               float excite, float brightness, Rng& rng);
+
 // Adds a soft, filtered noise burst shaped by a raised-cosine window.
 void AddNoiseBurst(Signal& s, float start, float length, float amp, Biquad filter, Rng& rng);
 
 // Removes the offset, fades both ends, scales the peak to `peak` and
 // converts to 8-bit unsigned samples whose first and last value are silence.
-std::vector<uint8_t> Finish(Signal s, float peak = 0.97f);
-
-// Like Finish, but scales the sound to `rmsDb` (RMS over the whole sound,
-// dB below full scale) so that the effects play equally loud; peaks that
-// would pass `ceiling` are rounded off softly instead of clipping.
-std::vector<uint8_t> FinishAtLevel(Signal s, float rmsDb, float ceiling = 0.97f);
-
-// RMS of 8-bit unsigned samples in dB below full scale.
-double RmsDb(const std::vector<uint8_t>& samples);
+// The peak is scaled, never limited: how loud an effect plays is set by the
+// player's gain, so the samples keep all of the 8 bits.
+std::vector<uint8_t> Finish(Signal s, float peak = 0.9f);
 
 }  // namespace extragen
