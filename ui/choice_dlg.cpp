@@ -36,7 +36,7 @@ QPushButton* TChoice::MakeButton(const QString& caption, const QString& glyph, i
   return button;
 }
 
-int TChoice::Run() { return exec(); }
+TChoice::Choice TChoice::Run() { return static_cast<Choice>(exec()); }
 
 void TChoice::reject() { done(GoOnBrowsing); }
 

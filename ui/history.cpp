@@ -130,13 +130,13 @@ void TKantariForm::LoadGame(const QString& fileName) {
 void TKantariForm::ContinuationChoice() {
   if (choice_ == nullptr) return;
   CentreOver(choice_, this);
-  const int result = choice_->Run();
-  if (result == 3) {
+  const TChoice::Choice result = choice_->Run();
+  if (result == TChoice::ContinueFromEnd) {
     while (GameRecord->StepForward()) {
     }
     ShowBrowsedPosition();
     Browsing = false;
-  } else if (result == 4) {
+  } else if (result == TChoice::ContinueFromHere) {
     Browsing = false;
     if (VersusComputer && SideToMove == ComputerSide) ComputerMove();
   }

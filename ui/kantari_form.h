@@ -109,7 +109,10 @@ class TKantariForm : public QMainWindow {
   // Panel 1: the disc counts; panel 0: the side to move.
   void ShowDiscCounts(const PositionSurvey& survey);
   void ShowSideToMove();
-  void ShowResult(int kind, int a, int b);
+  // What the final dialog announces: the end of the game or a pass.
+  enum class ResultKind { LightWins, DarkWins, Draw, LightPasses, DarkPasses };
+  // a and b: the winner's and the loser's disc counts.
+  void ShowResult(ResultKind kind, int a = 0, int b = 0);
   void NewGameItemClick();
   // Stops the search RunSearch waits for, if any, and waits for its thread;
   // its answer is dropped even when the thread had already finished. Called
