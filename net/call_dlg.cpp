@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "centre.h"
+#include "dialog_kit.h"
 
 namespace {
 

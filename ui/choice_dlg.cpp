@@ -1,6 +1,6 @@
 #include "choice_dlg.h"
 
-#include "centre.h"
+#include "dialog_kit.h"
 
 #include <QGroupBox>
 #include <QPushButton>

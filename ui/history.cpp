@@ -6,10 +6,10 @@
 
 #include "board_view.h"
 #include "choice_dlg.h"
+#include "dialog_kit.h"
 #include "kantari_form.h"
 #include "message_box.h"
 #include "record.h"
-#include "centre.h"
 #include "side_dlg.h"
 
 void SyncSideDlgWithLoadedGame(TSideDlg* dialog);

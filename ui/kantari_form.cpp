@@ -14,7 +14,7 @@
 
 #include "app_state.h"
 #include "board_view.h"
-#include "centre.h"
+#include "dialog_kit.h"
 #include "final_dlg.h"
 #include "grholder.h"
 #include "message_box.h"

@@ -15,7 +15,7 @@
 #include "busy_picture.h"
 #include "call_dlg.h"
 #include "call_req.h"
-#include "centre.h"
+#include "dialog_kit.h"
 #include "kantari_form.h"
 #include "message_box.h"
 #include "net_session.h"

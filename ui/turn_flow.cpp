@@ -8,7 +8,7 @@
 
 #include "app_state.h"
 #include "board_view.h"
-#include "centre.h"
+#include "dialog_kit.h"
 #include "final_dlg.h"
 #include "kantari_form.h"
 #include "net_session.h"
