@@ -14,6 +14,7 @@
 
 #include "app_state.h"
 #include "board.h"
+#include "board_rows.h"
 #include "choice_dlg.h"
 #include "flip_animation.h"
 #include "kantari_form.h"
@@ -69,6 +70,7 @@ class FormTest : public testing::Test {
     ini.write(("[options]\n" + options).c_str());
     ini.close();
     SetWavePlayer(&sounds);
+    // No waiting between animation frames; TearDown restores the period.
     FlipFramePeriod = 0;
     form = std::make_unique<TKantariForm>();
     sideDlg = new TSideDlg(form.get());
@@ -82,7 +84,7 @@ class FormTest : public testing::Test {
     QCoreApplication::processEvents();
     SetWavePlayer(nullptr);
     QFile::remove(SettingsFilePath());
-    FlipFramePeriod = 55;
+    FlipFramePeriod = savedFramePeriod;
   }
   // Moves the pointer onto cell (x, y) and clicks there, as the mouse does.
   void ClickCell(int x, int y) {
@@ -96,16 +98,12 @@ class FormTest : public testing::Test {
   QString PanelText(int i) const;
   // Puts a position on the live board with the side to move, as a fresh game.
   void SetPosition(const std::vector<std::string>& rows, int side) {
-    const BoardGeometry& g = GeometryFor(BoardSize);
-    for (int y = 0; y < g.size; ++y)
-      for (int x = 0; x < g.size; ++x) {
-        const char c = rows[y][x];
-        BoardStack[0][CellIndex(g, x, y)] = c == 'O' ? Light : c == 'X' ? Dark : Empty;
-      }
+    BoardStack[0] = BoardFromRows(rows);
     SideToMove = side;
     form->DrawBoard();
   }
 
+  const int savedFramePeriod = FlipFramePeriod;
   RecordingWavePlayer sounds;
   std::unique_ptr<TKantariForm> form;
   TSideDlg* sideDlg = nullptr;
