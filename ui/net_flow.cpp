@@ -250,7 +250,7 @@ void TKantariForm::StartNetGame() {
   }
   NewGame();
   Browsing = false;
-  Panel[2]->setText("Ход 0/0");
+  UpdateMoveCounter();
   DrawBoard();
   RepaintNow();
   NetGameRunning = true;

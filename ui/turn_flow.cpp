@@ -34,6 +34,12 @@ void TKantariForm::ShowDiscCounts(const PositionSurvey& s) {
 
 void TKantariForm::ShowSideToMove() { Panel[0]->setText(SideToMove == Dark ? "Ходят тёмные" : "Ходят светлые"); }
 
+void TKantariForm::ShowGameStatus() {
+  ShowSideToMove();
+  ShowDiscCounts(SurveyPosition());
+  UpdateMoveCounter();
+}
+
 void TKantariForm::SnapshotBoard() { MoveSnapshot = BoardStack[0]; }
 
 void TKantariForm::PlayMoveSequence(int index) {
@@ -183,9 +189,7 @@ void TKantariForm::StartLocalNewGame() {
   NewGame();
   Browsing = false;
   DisableHistoryItems();
-  Panel[0]->setText("Ходят светлые");
-  Panel[1]->setText("Светлые 2 : Тёмные 2");
-  Panel[2]->setText("Ход 0/0");
+  ShowGameStatus();
 }
 
 void TKantariForm::NewGameItemClick() {
