@@ -73,7 +73,7 @@ std::int32_t SearchPosition(const Board& board, int size, int side, int level,
   BoardStack[0] = board;
   SideToMove = side;
   SearchDepth = level;
-  return search(NoMove, Opponent(), SideToMove, -32767, 32767, 0);
+  return search(NoMove, Opponent(), SideToMove, -ScoreInfinity, ScoreInfinity, 0);
 }
 
 namespace {
@@ -279,7 +279,7 @@ bool PlayAndSample(int size, SelfPlayRandom& random, int sampleAt, Board& sample
     std::vector<int> moves = LegalMoves(board, size, side);
     if (moves.empty()) {
       ++passes;
-      side = 5 - side;
+      side = OpponentOf(side);
       continue;
     }
     passes = 0;
@@ -294,8 +294,8 @@ bool PlayAndSample(int size, SelfPlayRandom& random, int sampleAt, Board& sample
       SearchPosition(board, size, side, levels[side], size == 8 ? GameSearch8 : GameSearch10);
       move = BestMoves[0];
     }
-    ApplyMoveOn(g, board, move, side, 5 - side);
-    side = 5 - side;
+    ApplyMoveOn(g, board, move, side, OpponentOf(side));
+    side = OpponentOf(side);
   }
   return false;
 }

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "centre.h"
+#include "dialog_kit.h"
 #include "intro.h"
 #include "system_colours.h"
 #include "ticks.h"

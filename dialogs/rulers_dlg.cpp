@@ -5,7 +5,7 @@
 #include <QSizeGrip>
 #include <QTextEdit>
 
-#include "centre.h"
+#include "dialog_kit.h"
 #include "resource_stream.h"
 #include "rtf_reader.h"
 

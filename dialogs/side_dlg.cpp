@@ -2,7 +2,7 @@
 
 #include "app_state.h"
 #include "board.h"
-#include "centre.h"
+#include "dialog_kit.h"
 #include "search.h"
 #include "settings.h"
 

@@ -120,7 +120,7 @@ inline int PositiveWeightSum(const BitWeights<L>& w, int state, typename L::Bits
 // Positional score for the side owning a against the side owning b.
 template <class L>
 inline int EvaluateBits(const BitWeights<L>& w, typename L::Bits a, typename L::Bits b) {
-  if (b == 0) return 32000;
+  if (b == 0) return DecidedScore;
   const std::int16_t* weights = w.For(a | b);
   return WeightSum<L>(weights, a) - WeightSum<L>(weights, b);
 }
@@ -129,5 +129,5 @@ inline int EvaluateBits(const BitWeights<L>& w, typename L::Bits a, typename L::
 template <class L>
 inline int FinalScoreBits(typename L::Bits a, typename L::Bits b) {
   int s = PopCount(a) - PopCount(b);
-  return s > 0 ? s + 32000 : s < 0 ? s - 32000 : 0;
+  return s > 0 ? s + DecidedScore : s < 0 ? s - DecidedScore : 0;
 }

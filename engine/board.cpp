@@ -73,7 +73,7 @@ std::vector<int> LegalMoves(const Board& board, int boardSize, int side) {
   std::vector<int> moves;
   for (int x = 0; x < g.size; ++x)
     for (int y = 0; y < g.size; ++y)
-      if (IsLegalOn(g, board, CellIndex(g, x, y), side, 5 - side)) moves.push_back(CellIndex(g, x, y));
+      if (IsLegalOn(g, board, CellIndex(g, x, y), side, OpponentOf(side))) moves.push_back(CellIndex(g, x, y));
   return moves;
 }
 

@@ -72,6 +72,8 @@ void SelectVariant();
 void NewGame();
 // 2 when SideToMove is 3, 3 otherwise.
 int Opponent();
+// The other side of Light or Dark (the codes add up to 5).
+constexpr int OpponentOf(int side) { return Light + Dark - side; }
 
 // Disc counts and mobility of board 0, walking the whole SearchOrder.
 struct PositionSurvey {

@@ -14,10 +14,10 @@ struct FastSearchResult {
 };
 
 // Searches board for side to move at depth plies (depth >= 1), as the
-// literal search does from the root with the window (-32767, 32767). The
-// best move is written to bestMove as the final pass finds it (NoMove when
-// the side has none); stop, when not null, ends the search within one node
-// and the value is then 0.
+// literal search does from the root with the window (-ScoreInfinity,
+// ScoreInfinity). The best move is written to bestMove as the final pass finds
+// it (NoMove when the side has none); stop, when not null, ends the search
+// within one node and the value is then 0.
 FastSearchResult FastSearch8(const Board& board, int side, int depth, std::int32_t& bestMove,
                              const std::atomic<bool>* stop);
 FastSearchResult FastSearch10(const Board& board, int side, int depth, std::int32_t& bestMove,

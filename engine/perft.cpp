@@ -6,7 +6,7 @@ template <std::size_t N>
 std::uint64_t PerftWith(const BoardGeometry& g, const std::array<int, N>& order, const Board& board,
                         int side, int depth) {
   if (depth == 0) return 1;
-  int opponent = 5 - side;
+  int opponent = OpponentOf(side);
   std::uint64_t leaves = 0;
   bool moved = false;
   for (int index : order) {

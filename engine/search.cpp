@@ -17,7 +17,7 @@ std::int32_t FinalScoreOn(const BoardGeometry& g, const Board& board, int a, int
     if (board[i] == a) ++s;
     else if (board[i] == b) --s;
   }
-  return s > 0 ? s + 32000 : s < 0 ? s - 32000 : 0;
+  return s > 0 ? s + DecidedScore : s < 0 ? s - DecidedScore : 0;
 }
 
 std::int32_t EvaluateOn(const WeightTables& w, const Board& board, int a, int b) {
@@ -42,7 +42,7 @@ std::int32_t EvaluateOn(const WeightTables& w, const Board& board, int a, int b)
     if (cell == a) sumA += weights[e];
     else if (cell == b) { sumB += weights[e]; ++discsB; }
   }
-  return discsB == 0 ? 32000 : sumA - sumB;
+  return discsB == 0 ? DecidedScore : sumA - sumB;
 }
 
 template <std::size_t N>
@@ -98,8 +98,8 @@ namespace {
 // window, which is how the game calls it; any other call takes the literal
 // path, so every call returns what the literal search would.
 bool FastRootCall(int move, int mover, int side, int alpha, int beta, int ply) {
-  return ply == 0 && move == NoMove && alpha == -32767 && beta == 32767 && (side == Light || side == Dark) &&
-         mover == 5 - side && SearchDepth >= 1;
+  return ply == 0 && move == NoMove && alpha == -ScoreInfinity && beta == ScoreInfinity && (side == Light || side == Dark) &&
+         mover == OpponentOf(side) && SearchDepth >= 1;
 }
 
 std::int32_t FastRoot(FastSearchResult (*fast)(const Board&, int, int, std::int32_t&,

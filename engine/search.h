@@ -22,6 +22,15 @@ inline bool SearchStopRequested() {
   return SearchStopFlag != nullptr && SearchStopFlag->load(std::memory_order_relaxed);
 }
 
+// Scores shared by both searches. A finished position scores its disc
+// difference moved past DecidedScore (a win above it, a loss below minus it,
+// a draw 0), and a position where the other side has no discs left scores
+// DecidedScore itself: any decided game outranks every positional score.
+constexpr int DecidedScore = 32000;
+// The root window (-ScoreInfinity, ScoreInfinity): no score reaches it, and it
+// fits the 16 bits the fast search's table stores bounds in.
+constexpr int ScoreInfinity = 32767;
+
 // Score of a finished position for side a against side b.
 std::int32_t FinalScore8(const Board& board, int a, int b);
 std::int32_t FinalScore10(const Board& board, int a, int b);

@@ -25,7 +25,7 @@ void TMyThread::WaitFor() {
 
 void TMyThread::Execute() {
   SearchStopFlag = &terminated_;
-  Variant.Search(NoMove, mover_, side_, -32767, 32767, 0);
+  Variant.Search(NoMove, mover_, side_, -ScoreInfinity, ScoreInfinity, 0);
   SearchStopFlag = nullptr;
 }
 

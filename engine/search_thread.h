@@ -5,8 +5,8 @@
 #include <functional>
 #include <thread>
 
-// Runs Search(NoMove, Opponent(), SideToMove, -32767, 32767, 0) through
-// BoardVariant on its own thread; the answer is BestMoves[0].
+// Runs Search(NoMove, Opponent(), SideToMove, -ScoreInfinity, ScoreInfinity, 0)
+// through BoardVariant on its own thread; the answer is BestMoves[0].
 // SearchRunning is set on creation and cleared only after the search has
 // returned. The owner keeps the object and joins it (WaitFor or the
 // destructor), so a terminate request can never reach a thread that is gone.

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "bitboard.h"
+#include "search.h"
 
 // What a slot holds about one position.
 struct TransEntry {
@@ -33,7 +34,8 @@ struct TransEntry {
 template <class Bits>
 class TransTable {
  public:
-  static constexpr int MinValue = -32767, MaxValue = 32767;
+  // Bounds are packed into 16 bits each (see Pack).
+  static_assert(ScoreInfinity <= INT16_MAX, "a bound must fit the 16 bits it is stored in");
 
   // Zeroed memory from the system: pages are only mapped once touched.
   explicit TransTable(int slotBits)

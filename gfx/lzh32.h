@@ -2,8 +2,11 @@
 
 // LZHUF: LZSS over a 4096-byte ring with adaptive Huffman coding of literals
 // and match lengths. The packed resources carry such a stream; the packer tool
-// produces it with LzhEncode, the program reads it with LzhDecode.
+// produces it with LzhEncode, the program reads it with LzhDecode. Both are
+// in the library kantari_lzh, each in a file of its own (lzh32_encode.cpp,
+// lzh32.cpp), so a program that only decodes links no coder.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -27,6 +30,38 @@ inline constexpr int R = T - 1;
 inline constexpr unsigned MAX_FREQ = 0x8000;
 // Where the first byte is written in the ring; the positions before it hold spaces.
 inline constexpr int RING_START = N - F;
+
+// Position-code tables, indexed by the first 8 bits of a position code:
+// the upper 6 position bits and the total length of the prefix code.
+struct PositionTables {
+  std::array<std::uint8_t, 256> dCode{};
+  std::array<std::uint8_t, 256> dLen{};
+  // The same codes seen from the coder's side, indexed by the upper 6 bits.
+  std::array<std::uint8_t, 64> pCode{};
+  std::array<std::uint8_t, 64> pLen{};
+
+  constexpr PositionTables() {
+    // (code length, number of upper values, bytes per value) per group.
+    constexpr int groups[6][3] = {{3, 1, 32}, {4, 3, 16}, {5, 8, 8}, {6, 12, 4}, {7, 24, 2}, {8, 16, 1}};
+    int b = 0;
+    int upper = 0;
+    for (const auto& g : groups) {
+      for (int v = 0; v < g[1]; ++v, ++upper) {
+        pLen[upper] = static_cast<std::uint8_t>(g[0]);
+        pCode[upper] = static_cast<std::uint8_t>(b >> (8 - g[0]));
+        for (int k = 0; k < g[2]; ++k, ++b) {
+          dCode[b] = static_cast<std::uint8_t>(upper);
+          dLen[b] = static_cast<std::uint8_t>(g[0]);
+        }
+      }
+    }
+  }
+};
+
+// Shared by the decoder (lzh32.cpp) and the coder (lzh32_encode.cpp).
+inline constexpr PositionTables Positions;
+static_assert(Positions.dCode[31] == 0 && Positions.dCode[32] == 1 && Positions.dCode[255] == 63);
+static_assert(Positions.dLen[79] == 4 && Positions.dLen[80] == 5 && Positions.dLen[240] == 8);
 
 // The adaptive Huffman tree shared by the coder and the decoder. Node i is
 // a leaf when son[i] >= T (its symbol is son[i] - T); otherwise its children

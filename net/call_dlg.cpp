@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "bracketed_host.h"
-#include "centre.h"
+#include "dialog_kit.h"
 
 namespace {
 

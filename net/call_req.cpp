@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "centre.h"
+#include "dialog_kit.h"
 
 QString CallerName = QStringLiteral("NO_NAME");
 QString CallerColourText = QStringLiteral("???");

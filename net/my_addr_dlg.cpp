@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "centre.h"
+#include "dialog_kit.h"
 
 namespace {
 

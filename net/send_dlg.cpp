@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QSizeGrip>
 
-#include "centre.h"
+#include "dialog_kit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "choice_dlg.h"
 
-#include "centre.h"
+#include "dialog_kit.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -36,7 +36,7 @@ QPushButton* TChoice::MakeButton(const QString& caption, const QString& glyph, i
   return button;
 }
 
-int TChoice::Run() { return exec(); }
+TChoice::Choice TChoice::Run() { return static_cast<Choice>(exec()); }
 
 void TChoice::reject() { done(GoOnBrowsing); }
 

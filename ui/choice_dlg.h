@@ -21,8 +21,8 @@ class TChoice : public QDialog {
   QPushButton* BitBtn2;  // "Продолжить партию с текущей позиции...", result 4
   QPushButton* BitBtn3;  // "Продолжить партию с конечной позиции...", result 3
 
-  // Shows the dialog modally; the chosen result: 2, 3 or 4.
-  int Run();
+  // Shows the dialog modally; the chosen result.
+  Choice Run();
 
  public slots:
   // Esc and the close box mean going on browsing.

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "centre.h"
+#include "dialog_kit.h"
 #include "resource_stream.h"
 
 TFinalDlg::TFinalDlg(QWidget* parent) : QDialog(parent) {

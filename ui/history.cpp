@@ -6,10 +6,10 @@
 
 #include "board_view.h"
 #include "choice_dlg.h"
+#include "dialog_kit.h"
 #include "kantari_form.h"
 #include "message_box.h"
 #include "record.h"
-#include "centre.h"
 #include "side_dlg.h"
 
 void SyncSideDlgWithLoadedGame(TSideDlg* dialog);
@@ -143,10 +143,10 @@ void TKantariForm::ContinueFromLast() {
 void TKantariForm::ContinuationChoice() {
   if (choice_ == nullptr) return;
   CentreOver(choice_, this);
-  const int result = choice_->Run();
-  if (result == 3) {
+  const TChoice::Choice result = choice_->Run();
+  if (result == TChoice::ContinueFromEnd) {
     ContinueFromLast();
-  } else if (result == 4) {
+  } else if (result == TChoice::ContinueFromHere) {
     Browsing = false;
     UpdateMarks();
     if (VersusComputer && SideToMove == ComputerSide) ComputerMove();

@@ -14,7 +14,7 @@
 
 #include "app_state.h"
 #include "board_view.h"
-#include "centre.h"
+#include "dialog_kit.h"
 #include "final_dlg.h"
 #include "grholder.h"
 #include "message_box.h"
@@ -155,9 +155,9 @@ void TKantariForm::CreateMenu() {
 void TKantariForm::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setSizeGripEnabled(false);
-  const char* initial[3] = {"Ходят светлые", "Светлые 2 : Тёмные 2", "Ход 0/0"};
+  // Their texts come with the first game (FormCreate).
   for (int i = 0; i < 3; ++i) {
-    Panel[i] = new QLabel(initial[i], bar);
+    Panel[i] = new QLabel(bar);
     Panel[i]->setAlignment(Qt::AlignCenter);
     Panel[i]->setFrameShape(QFrame::Panel);
     Panel[i]->setFrameShadow(QFrame::Sunken);
@@ -224,6 +224,7 @@ void TKantariForm::FormCreate() {
   Browsing = false;
   StartListening();
   NewGame();
+  ShowGameStatus();
   CursorX = CursorY = 0;
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));

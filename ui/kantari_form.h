@@ -35,6 +35,8 @@ class TKantariForm : public QMainWindow {
   Q_OBJECT
 
  public:
+  // Each group below names the file that implements it.
+  // Construction (kantari_form.cpp).
   explicit TKantariForm(QWidget* parent = nullptr);
   ~TKantariForm() override;
 
@@ -42,7 +44,7 @@ class TKantariForm : public QMainWindow {
   void SetDialogs(TSideDlg* sideDlg, TChoice* choice, TRulersDlg* rulersDlg = nullptr,
                   TAboutBox* aboutBox = nullptr);
 
-  // Menu.
+  // Menu (kantari_form.cpp).
   QMenu* GameMenu;
   QAction* NewGameItem;
   QAction* HintItem;
@@ -69,12 +71,13 @@ class TKantariForm : public QMainWindow {
   QAction* RulersItem;
   QAction* AboutItem;
 
-  // Status bar panels 0..2.
+  // Status bar panels 0..2, the board area, the information dialog
+  // (kantari_form.cpp; the panels' texts come from turn_flow.cpp).
   QLabel* Panel[3];
   BoardView* Board;
   TFinalDlg* FinalDlg();
 
-  // Fields shared by the game-flow handlers.
+  // Fields shared by the game-flow handlers (every file of the window).
   int CellSize = 61;
   int PointerOffset = 30;
   int CursorX = 0, CursorY = 0;
@@ -85,7 +88,7 @@ class TKantariForm : public QMainWindow {
   int LastFrame = 19;
   AnimCodeTable AnimCodes{};
 
-  // Start-up.
+  // Start-up, and the notification area (kantari_form.cpp).
   void FormCreate();
   void ShowAppHint(const QString& hint);
   // Minimising into the notification area, and coming back from it.
@@ -93,11 +96,11 @@ class TKantariForm : public QMainWindow {
   void RestoreFromTray();
   TrayIcon* Tray = nullptr;
 
-  // Closing and the end of the run.
+  // Closing and the end of the run (kantari_form.cpp).
   void FormClose();
   void FormDestroy();
 
-  // Rendering.
+  // Rendering (kantari_form.cpp).
   BoardLook Look() const { return {BoardSize, CellSize, LastFrame}; }
   void DrawBoard();
   void DrawSelectionFrame();
@@ -107,21 +110,21 @@ class TKantariForm : public QMainWindow {
   // Invalidates and repaints the whole window at once.
   void RepaintNow();
 
-  // The marks over the board (legal moves, last move): what the work
+  // The marks over the board (legal moves, last move; extras.cpp): what the work
   // surface shows now, what the game's state asks for, and bringing the
   // first in line with the second cell by cell.
   BoardMarks Marks;
   BoardMarks WantedMarks() const;
   void UpdateMarks();
 
-  // The game kept across a restart: offered once start-up is done (unless a
+  // The game kept across a restart (extras.cpp): offered once start-up is done (unless a
   // file given on the command line is to be loaded), written at close.
   bool OfferKeptGameAtStart = true;
   // True when the kept game was taken up and now is the live game.
   bool OfferKeptGame();
   void KeepGameOnExit();
 
-  // Turn flow.
+  // Turn flow and the status bar's texts (turn_flow.cpp).
   void SnapshotBoard();
   void PlayMoveSequence(int index);
   void AnimateMove();
@@ -132,7 +135,12 @@ class TKantariForm : public QMainWindow {
   // Panel 1: the disc counts; panel 0: the side to move.
   void ShowDiscCounts(const PositionSurvey& survey);
   void ShowSideToMove();
-  void ShowResult(int kind, int a, int b);
+  // All three panels from the live game: side to move, disc counts, move counter.
+  void ShowGameStatus();
+  // What the final dialog announces: the end of the game or a pass.
+  enum class ResultKind { LightWins, DarkWins, Draw, LightPasses, DarkPasses };
+  // a and b: the winner's and the loser's disc counts.
+  void ShowResult(ResultKind kind, int a = 0, int b = 0);
   void NewGameItemClick();
   // Stops the search RunSearch waits for, if any, and waits for its thread;
   // its answer is dropped even when the thread had already finished. Called
@@ -141,13 +149,13 @@ class TKantariForm : public QMainWindow {
   // Whether RunSearch is waiting for a search, running or not yet collected.
   bool SearchPending() const;
 
-  // Player input and hint.
+  // Player input and hint (player_input.cpp).
   void FormMouseMove(int x, int y);
   void FormClick();
   void FormKeyDown(int key);
   void HintItemClick();
 
-  // History and saved games.
+  // History and saved games (history.cpp).
   void ListMenuUndoMoveClick();
   void ListMenuRedoMoveClick();
   void ListMenuSaveClick();
@@ -165,7 +173,7 @@ class TKantariForm : public QMainWindow {
   // Saves the game by name (the part of ListMenuSaveClick after the file dialog).
   void SaveGame(const QString& fileName);
 
-  // Network play: the session, its windows and the window's handlers.
+  // Network play: the session, its windows and the window's handlers (net_flow.cpp).
   NetSession* Net = nullptr;
   TCallDlg* CallDlg = nullptr;
   TCallReq* CallReq = nullptr;
@@ -210,22 +218,24 @@ class TKantariForm : public QMainWindow {
   // Asked before loading a game during a session; false keeps the session.
   bool ConfirmLeavingNetGame();
 
-  // Options and the rules.
+  // The options (options_flow.cpp), the rules and the about box (kantari_form.cpp).
   void OptionsItemClick();
   void RulersItemClick();
   void AboutItemClick();
 
-  // Re-layout for the current BoardSize and DiscStyle behind the unpacking
-  // busy picture: frame sheet, window size and work surface.
+  // Geometry. Re-layout for the current BoardSize and DiscStyle behind the
+  // unpacking busy picture: frame sheet, window size and work surface
+  // (relayout.cpp).
   void Relayout();
-  // Sets CellSize and PointerOffset for BoardSize.
+  // Sets CellSize and PointerOffset for BoardSize (this and the rest of the
+  // group: kantari_form.cpp).
   void SetCellGeometry();
   // Sets the window's size for BoardSize and CellSize.
   void SetClientSize();
   int StatusBarHeight() const;
 
-  // Test hooks: called after each animation frame is shown; the file
-  // dialogs' answers.
+  // Test hooks: called after each animation frame is shown (turn_flow.cpp);
+  // the file dialogs' answers (history.cpp).
   std::function<void(int frame)> FrameShownHook;
   std::function<QString(bool save)> FileDialogHook;
 

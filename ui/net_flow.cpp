@@ -16,7 +16,7 @@
 #include "busy_picture.h"
 #include "call_dlg.h"
 #include "call_req.h"
-#include "centre.h"
+#include "dialog_kit.h"
 #include "kantari_form.h"
 #include "message_box.h"
 #include "my_addr_dlg.h"
@@ -293,7 +293,7 @@ void TKantariForm::StartNetGame() {
   }
   NewGame();
   Browsing = false;
-  Panel[2]->setText("Ход 0/0");
+  UpdateMoveCounter();
   DrawBoard();
   RepaintNow();
   NetGameRunning = true;

@@ -6,7 +6,7 @@
 
 #include "app_state.h"
 #include "board_view.h"
-#include "centre.h"
+#include "dialog_kit.h"
 #include "kantari_form.h"
 #include "search.h"
 #include "side_dlg.h"

@@ -8,7 +8,7 @@
 
 #include "app_state.h"
 #include "board_view.h"
-#include "centre.h"
+#include "dialog_kit.h"
 #include "final_dlg.h"
 #include "kantari_form.h"
 #include "net_session.h"
@@ -33,6 +33,12 @@ void TKantariForm::ShowDiscCounts(const PositionSurvey& s) {
 }
 
 void TKantariForm::ShowSideToMove() { Panel[0]->setText(SideToMove == Dark ? "Ходят тёмные" : "Ходят светлые"); }
+
+void TKantariForm::ShowGameStatus() {
+  ShowSideToMove();
+  ShowDiscCounts(SurveyPosition());
+  UpdateMoveCounter();
+}
 
 void TKantariForm::SnapshotBoard() { MoveSnapshot = BoardStack[0]; }
 
@@ -73,14 +79,14 @@ void TKantariForm::AnimateMove() {
   BoardStack[0] = after;
 }
 
-void TKantariForm::ShowResult(int kind, int a, int b) {
+void TKantariForm::ShowResult(ResultKind kind, int a, int b) {
   QString text;
   switch (kind) {
-    case 0: text = QString("Выиграли светлые со счётом %1 : %2").arg(a).arg(b); break;
-    case 1: text = QString("Выиграли тёмные со счётом %1 : %2").arg(a).arg(b); break;
-    case 2: text = "Ничья"; break;
-    case 3: text = "Светлые пассуют"; break;
-    default: text = "Тёмные пассуют"; break;
+    case ResultKind::LightWins: text = QString("Выиграли светлые со счётом %1 : %2").arg(a).arg(b); break;
+    case ResultKind::DarkWins: text = QString("Выиграли тёмные со счётом %1 : %2").arg(a).arg(b); break;
+    case ResultKind::Draw: text = "Ничья"; break;
+    case ResultKind::LightPasses: text = "Светлые пассуют"; break;
+    case ResultKind::DarkPasses: text = "Тёмные пассуют"; break;
   }
   FinalDlg()->FinalMessage->setText(text);
 }
@@ -101,9 +107,9 @@ void TKantariForm::AfterMove() {
   SideToMove = Opponent();
   if (!s.lightCanMove && !s.darkCanMove) {
     Panel[0]->setText("Игра окончена");
-    if (s.lightDiscs == s.darkDiscs) ShowResult(2, 0, 0);
-    else if (s.darkDiscs > s.lightDiscs) ShowResult(1, s.darkDiscs, s.lightDiscs);
-    else ShowResult(0, s.lightDiscs, s.darkDiscs);
+    if (s.lightDiscs == s.darkDiscs) ShowResult(ResultKind::Draw);
+    else if (s.darkDiscs > s.lightDiscs) ShowResult(ResultKind::DarkWins, s.darkDiscs, s.lightDiscs);
+    else ShowResult(ResultKind::LightWins, s.lightDiscs, s.darkDiscs);
     // Set before the dialog, so nothing can be played while it is open.
     GameOver = true;
     handingOver_ = false;
@@ -112,11 +118,11 @@ void TKantariForm::AfterMove() {
   }
   if (!s.lightCanMove && SideToMove == Light) {
     SideToMove = Dark;
-    ShowResult(3, 0, 0);
+    ShowResult(ResultKind::LightPasses);
     ShowCentredOnce(FinalDlg(), this);
   } else if (!s.darkCanMove && SideToMove == Dark) {
     SideToMove = Light;
-    ShowResult(4, 0, 0);
+    ShowResult(ResultKind::DarkPasses);
     ShowCentredOnce(FinalDlg(), this);
   }
   handingOver_ = false;
@@ -189,9 +195,7 @@ void TKantariForm::StartLocalNewGame() {
   Browsing = false;
   netGameOnBoard_ = false;
   DisableHistoryItems();
-  Panel[0]->setText("Ходят светлые");
-  Panel[1]->setText("Светлые 2 : Тёмные 2");
-  Panel[2]->setText("Ход 0/0");
+  ShowGameStatus();
 }
 
 void TKantariForm::NewGameItemClick() {

@@ -1,25 +1,11 @@
-// Helpers shared by the engine tests: boards from pictures and a fresh game.
+// Helpers shared by the engine tests: boards from pictures (board_rows.h)
+// and a fresh game.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "board.h"
+#include "board_rows.h"
 #include "record.h"
 #include "search.h"
-
-// Builds a board from rows drawn top to bottom: 'O' light, 'X' dark, '.' empty.
-inline Board BoardFromRows(const std::vector<std::string>& rows) {
-  const int size = static_cast<int>(rows.size());
-  const BoardGeometry& g = GeometryFor(size);
-  Board b{};
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      char c = rows[y][x];
-      b[CellIndex(g, x, y)] = c == 'O' ? Light : c == 'X' ? Dark : Empty;
-    }
-  return b;
-}
 
 // Starts a new local game of the given size, as the program does.
 inline void StartGame(int size) {

@@ -55,9 +55,9 @@ std::vector<Sample> RandomGamePositions(int size, std::uint64_t seed, int games)
       } else {
         passes = 0;
         ApplyMoveOn(GeometryFor(size), board, moves[random.Below(static_cast<int>(moves.size()))], side,
-                    5 - side);
+                    OpponentOf(side));
       }
-      side = 5 - side;
+      side = OpponentOf(side);
     }
   }
   return samples;
@@ -76,7 +76,7 @@ Answer SearchWith(const Sample& s, int size, int level, bool fast) {
   SearchDepth = level;
   auto search = size == 8 ? (fast ? GameSearch8 : LiteralSearch8) : (fast ? GameSearch10 : LiteralSearch10);
   BestMoves[0] = -1;
-  std::int32_t value = search(NoMove, Opponent(), SideToMove, -32767, 32767, 0);
+  std::int32_t value = search(NoMove, Opponent(), SideToMove, -ScoreInfinity, ScoreInfinity, 0);
   return {BestMoves[0], value};
 }
 
@@ -137,7 +137,7 @@ std::vector<Sample> SparseBoards(int size, std::uint64_t seed, int count) {
     for (int x = 0; x < size; ++x)
       for (int y = 0; y < size; ++y) board[CellIndex(g, x, y)] = Empty;
     int few = random.Below(2) == 0 ? Light : Dark;
-    for (int side : {few, 5 - few})
+    for (int side : {few, OpponentOf(few)})
       for (int discs = side == few ? 1 + random.Below(3) : 3 + random.Below(10); discs > 0;) {
         int cell = CellIndex(g, random.Below(size), random.Below(size));
         if (board[cell] != Empty) continue;
@@ -170,8 +170,8 @@ TEST_P(SameAsLiteralOnSparseBoards, SameMoveAndValue) {
       ASSERT_EQ(fast.value, literal.value) << "level " << c.level << " threads " << threads;
     }
     SetFastSearchThreads(0);
-    // A side left without discs at the depth limit scores exactly 32000.
-    if (literal.value == 32000 || literal.value == -32000) ++wipeOuts;
+    // A side left without discs at the depth limit scores exactly DecidedScore.
+    if (literal.value == DecidedScore || literal.value == -DecidedScore) ++wipeOuts;
   }
   EXPECT_GT(wipeOuts, 0);
 }
@@ -235,9 +235,9 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
   const BoardGeometry& g = L::Geometry();
   static const Rays<L> rays;
   for (const Sample& s : RandomGamePositions(L::Size, 77, 6)) {
-    auto own = DiscsOf<L>(s.board, s.side), opp = DiscsOf<L>(s.board, 5 - s.side);
-    ASSERT_EQ(EvaluateBits<L>(weights, own, opp), evaluate(s.board, s.side, 5 - s.side));
-    ASSERT_EQ(FinalScoreBits<L>(own, opp), finalScore(s.board, s.side, 5 - s.side));
+    auto own = DiscsOf<L>(s.board, s.side), opp = DiscsOf<L>(s.board, OpponentOf(s.side));
+    ASSERT_EQ(EvaluateBits<L>(weights, own, opp), evaluate(s.board, s.side, OpponentOf(s.side)));
+    ASSERT_EQ(FinalScoreBits<L>(own, opp), finalScore(s.board, s.side, OpponentOf(s.side)));
     auto moves = LegalMoves<L>(own, opp);
     MoveSet<L> byRay = LegalMovesByRay<L>(own, opp);
     ASSERT_TRUE(byRay.all == moves);
@@ -246,11 +246,11 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
       for (int y = 0; y < L::Size; ++y) {
         int index = CellIndex(g, x, y);
         auto cell = BitAt<L>(BitOfIndex<L>(index));
-        bool legal = IsLegalOn(g, s.board, index, s.side, 5 - s.side);
+        bool legal = IsLegalOn(g, s.board, index, s.side, OpponentOf(s.side));
         ASSERT_EQ((moves & cell) != 0, legal) << "cell " << index;
         if (!legal) continue;
         Board after = s.board;
-        ApplyMoveOn(g, after, index, s.side, 5 - s.side);
+        ApplyMoveOn(g, after, index, s.side, OpponentOf(s.side));
         // The gain of the turned lines is twice their weight under the position's table.
         int bit = BitOfIndex<L>(index);
         const int state = weights.StateOf(own | opp);
@@ -266,7 +266,7 @@ void ExpectSameRulesAndScores(const BitWeights<L>& weights, std::int32_t (*evalu
           auto mover = own | cell | flips.discs, rest = opp & ~flips.discs;
           const std::int16_t* old = weights.byState[state].weights;
           int before = WeightSum<L>(old, rest) - WeightSum<L>(old, mover);
-          ASSERT_EQ(weights.AfterCorner(state, bit, mover, rest, before), evaluate(after, 5 - s.side, s.side))
+          ASSERT_EQ(weights.AfterCorner(state, bit, mover, rest, before), evaluate(after, OpponentOf(s.side), s.side))
               << "corner " << index;
         }
       }
@@ -279,7 +279,7 @@ template <class L>
 void ExpectVectorMovesAsScalar() {
   if (!VectorMovesSupported) GTEST_SKIP() << "no AVX2 on this processor";
   for (const Sample& s : RandomGamePositions(L::Size, 91, 6)) {
-    auto own = DiscsOf<L>(s.board, s.side), opp = DiscsOf<L>(s.board, 5 - s.side);
+    auto own = DiscsOf<L>(s.board, s.side), opp = DiscsOf<L>(s.board, OpponentOf(s.side));
     ExpectSameMoveSets<L>(LegalMovesByRayVector(own, opp), LegalMovesByRayScalar<L>(own, opp));
     ExpectSameMoveSets<L>(LegalMovesByRayVector(opp, own), LegalMovesByRayScalar<L>(opp, own));
   }
@@ -314,8 +314,8 @@ void ExpectWideFlipsAsScalar(const BitWeights<L>& weights) {
   static const Rays<L> rays;
   int turning = 0;
   for (const Sample& s : RandomGamePositions(L::Size, 93, 6))
-    for (int side : {s.side, 5 - s.side}) {
-      auto own = DiscsOf<L>(s.board, side), opp = DiscsOf<L>(s.board, 5 - side);
+    for (int side : {s.side, OpponentOf(s.side)}) {
+      auto own = DiscsOf<L>(s.board, side), opp = DiscsOf<L>(s.board, OpponentOf(side));
       const auto& tables = weights.byState[weights.StateOf(own | opp)];
       for (int bit = 0; bit < Rays<L>::Cells; ++bit)
         for (const std::int16_t* row : {tables.lineGain[bit], static_cast<const std::int16_t*>(nullptr)}) {
@@ -369,8 +369,8 @@ TEST(BitboardRules, WideMovesFindEveryMoveAndTurnableDiscOn8x8) {
   static const Rays<L> rays;
   int moves = 0;
   for (const Sample& s : RandomGamePositions(L::Size, 95, 8))
-    for (int side : {s.side, 5 - s.side}) {
-      auto own = DiscsOf<L>(s.board, side), opp = DiscsOf<L>(s.board, 5 - side);
+    for (int side : {s.side, OpponentOf(s.side)}) {
+      auto own = DiscsOf<L>(s.board, side), opp = DiscsOf<L>(s.board, OpponentOf(side));
       MoveSet<L> wide = WideMoves8(own, opp);
       ASSERT_EQ(wide.all, LegalMoves<L>(own, opp));
       ASSERT_EQ(wide.turnable & ~opp, 0u);
@@ -391,7 +391,7 @@ template <class L>
 void ExpectWeightBoundsExact(const BitWeights<L>& w) {
   int sets = 0;
   for (const Sample& s : RandomGamePositions(L::Size, 97, 3))
-    for (int side : {s.side, 5 - s.side}) {
+    for (int side : {s.side, OpponentOf(s.side)}) {
       auto cells = DiscsOf<L>(s.board, side) & ~w.corners;
       if (cells == 0) continue;
       ++sets;

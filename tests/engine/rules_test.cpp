@@ -13,7 +13,7 @@ std::vector<int> LegalMovesInSearchOrder(const Board& b, int size, int side) {
   std::vector<int> moves;
   auto collect = [&](const auto& order) {
     for (int index : order)
-      if (IsLegalOn(g, b, index, side, 5 - side)) moves.push_back(index);
+      if (IsLegalOn(g, b, index, side, OpponentOf(side))) moves.push_back(index);
   };
   if (size == 8) collect(SearchOrder8); else collect(SearchOrder10);
   return moves;

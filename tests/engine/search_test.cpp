@@ -20,7 +20,7 @@ SearchResult RunRoot(SearchFn search, const Board& board, int size, int side, in
   BoardStack[0] = board;
   SideToMove = side;
   SearchDepth = level;
-  std::int32_t value = search(NoMove, Opponent(), SideToMove, -32767, 32767, 0);
+  std::int32_t value = search(NoMove, Opponent(), SideToMove, -ScoreInfinity, ScoreInfinity, 0);
   return {BestMoves[0], value};
 }
 
@@ -32,11 +32,11 @@ Board RandomPosition(int size, int plies, std::mt19937& rng, int& side) {
   for (int p = 0; p < plies; ++p) {
     const std::vector<int> moves = LegalMoves(b, size, side);
     if (moves.empty()) {
-      side = 5 - side;
+      side = OpponentOf(side);
       continue;
     }
-    ApplyMoveOn(g, b, moves[rng() % moves.size()], side, 5 - side);
-    side = 5 - side;
+    ApplyMoveOn(g, b, moves[rng() % moves.size()], side, OpponentOf(side));
+    side = OpponentOf(side);
   }
   return b;
 }
@@ -80,13 +80,13 @@ TEST_P(EachEngine, LevelOnePlaysTheBestEvaluatedMove) {
       int side = Light;
       Board b = RandomPosition(size, 8 + n, rng, side);
       int best = NoMove;
-      std::int32_t bestValue = -32767;
+      std::int32_t bestValue = -ScoreInfinity;
       auto consider = [&](const auto& order) {
         for (int m = 0; m < g.searchMoves; ++m) {
-          if (!IsLegalOn(g, b, order[m], side, 5 - side)) continue;
+          if (!IsLegalOn(g, b, order[m], side, OpponentOf(side))) continue;
           Board after = b;
-          ApplyMoveOn(g, after, order[m], side, 5 - side);
-          std::int32_t v = evaluate(after, side, 5 - side);
+          ApplyMoveOn(g, after, order[m], side, OpponentOf(side));
+          std::int32_t v = evaluate(after, side, OpponentOf(side));
           if (v > bestValue) { bestValue = v; best = order[m]; }
         }
       };

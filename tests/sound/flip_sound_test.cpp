@@ -28,7 +28,7 @@ class AnimatedMoveTest : public FormTest {
 TEST_F(AnimatedMoveTest, FlipSoundIsHeardInTheFirstHalfOfTheFrames) {
   Open("sndef=yes\nanief=yes\ngamet=human\n");
   SetWavePlayer(nullptr);
-  FlipFramePeriod = 55;
+  FlipFramePeriod = savedFramePeriod;  // the program's own pace, which Open turned off
   std::vector<SoundClock::time_point> frames;
   form->FrameShownHook = [&](int) { frames.push_back(SoundClock::now()); };
   const auto click = SoundClock::now();

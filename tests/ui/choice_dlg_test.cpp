@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "centre.h"
 #include "choice_dlg.h"
+#include "dialog_kit.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "app_state.h"
 #include "board.h"
 #include "board_render.h"
+#include "board_rows.h"
 #include "grholder.h"
 #include "choice_dlg.h"
 #include "flip_animation.h"
@@ -72,6 +73,7 @@ class FormTest : public testing::Test {
     ini.write(("[options]\n" + options).c_str());
     ini.close();
     SetWavePlayer(&sounds);
+    // No waiting between animation frames; TearDown restores the period.
     FlipFramePeriod = 0;
     form = std::make_unique<TKantariForm>();
     sideDlg = new TSideDlg(form.get());
@@ -86,7 +88,7 @@ class FormTest : public testing::Test {
     SetWavePlayer(nullptr);
     QFile::remove(SettingsFilePath());
     QFile::remove(KeptGameFilePath());
-    FlipFramePeriod = 55;
+    FlipFramePeriod = savedFramePeriod;
   }
   // Moves the pointer onto cell (x, y) and clicks there, as the mouse does.
   void ClickCell(int x, int y) {
@@ -100,12 +102,7 @@ class FormTest : public testing::Test {
   QString PanelText(int i) const;
   // Puts a position on the live board with the side to move, as a fresh game.
   void SetPosition(const std::vector<std::string>& rows, int side) {
-    const BoardGeometry& g = GeometryFor(BoardSize);
-    for (int y = 0; y < g.size; ++y)
-      for (int x = 0; x < g.size; ++x) {
-        const char c = rows[y][x];
-        BoardStack[0][CellIndex(g, x, y)] = c == 'O' ? Light : c == 'X' ? Dark : Empty;
-      }
+    BoardStack[0] = BoardFromRows(rows);
     SideToMove = side;
     form->DrawBoard();
   }
@@ -138,6 +135,7 @@ class FormTest : public testing::Test {
   }
   static int IndexOf(int x, int y) { return CellIndex(GeometryFor(BoardSize), x, y); }
 
+  const int savedFramePeriod = FlipFramePeriod;
   RecordingWavePlayer sounds;
   std::unique_ptr<TKantariForm> form;
   TSideDlg* sideDlg = nullptr;

@@ -10,10 +10,7 @@
 #include <exception>
 
 #include "board_art.h"
-
-#ifdef KANTARI_HAVE_EXTRAS
 #include "extragen.h"
-#endif
 
 namespace {
 
@@ -54,9 +51,7 @@ int Generate(const QString& outDir) {
   if (!QDir().mkpath(outDir)) return Fail("cannot create " + outDir);
   QStringList lines;
   artgen::GenerateBoardArt(outDir, lines);
-#ifdef KANTARI_HAVE_EXTRAS
   GenerateExtras(outDir, lines);
-#endif
   WriteManifest(outDir, lines);
   return 0;
 }
@@ -65,9 +60,7 @@ int Check(const QString& outDir) {
   QString error;
   if (!CheckManifest(outDir, error) || !artgen::CheckBoardArt(outDir, error))
     return Fail(error);
-#ifdef KANTARI_HAVE_EXTRAS
   if (!CheckExtras(outDir, error)) return Fail(error);
-#endif
   return 0;
 }
 

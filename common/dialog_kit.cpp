@@ -1,4 +1,4 @@
-#include "centre.h"
+#include "dialog_kit.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,5 +1,6 @@
-// Helpers for the program's dialogs: placing them over the main window and
-// the pictures of their buttons.
+// What the program's dialogs are built with: placing them over the main
+// window, the keys that close them, the pictures of their buttons, controls at
+// fixed places and the sizes Qt does not set through a property.
 #pragma once
 
 #include <QIcon>
