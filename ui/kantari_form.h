@@ -123,6 +123,9 @@ class TKantariForm : public QMainWindow {
   void FormClick();
   void FormKeyDown(int key);
   void HintItemClick();
+  // Puts the pointer on a client point of the board for the keys and the
+  // hint.
+  void MovePointer(QPoint client);
 
   // History and saved games.
   void ListMenuUndoMoveClick();

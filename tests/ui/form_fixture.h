@@ -18,6 +18,7 @@
 #include "flip_animation.h"
 #include "kantari_form.h"
 #include "record.h"
+#include "screen_cursor.h"
 #include "search.h"
 #include "settings_path.h"
 #include "side_dlg.h"
@@ -83,6 +84,7 @@ class FormTest : public testing::Test {
     SetWavePlayer(nullptr);
     QFile::remove(SettingsFilePath());
     FlipFramePeriod = 55;
+    OverridePointerCanBeMoved(std::nullopt);
   }
   // Moves the pointer onto cell (x, y) and clicks there, as the mouse does.
   void ClickCell(int x, int y) {
