@@ -51,7 +51,16 @@ run() {
     ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK} "$@"
 }
 
+# Starts a command as the compositor's user in the background, output to
+# the log; the pid (the command's own, the subshell execs it) joins pids.
 pids=()
+start() {
+  local log=$1
+  shift
+  (exec "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$work" XDG_RUNTIME_DIR="$work/runtime" \
+    ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK} "$@") > "$log" 2>&1 &
+  pids+=($!)
+}
 cleanup() {
   local status=$?
   if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
@@ -59,8 +68,11 @@ cleanup() {
       [ -f "$work/$log.log" ] && { echo "--- $log output:"; tail -n 20 "$work/$log.log"; }
     done
   fi
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
+  # The program first, then the compositor (its background helper ends with it).
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null
+    wait "${pids[i]}" 2>/dev/null
+  done
   rm -rf "$work"
   exit "$status"
 }
@@ -75,9 +87,7 @@ printf '[options]\r\nanief=no\r\ngamet=human\r\nbrdim=8\r\ntfigs=classic\r\nsnde
   > "$work/kantari.ini"
 run cp "$work/kantari.ini" "$work/config/kantari.ini"
 
-run env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.conf" \
-  > "$work/sway.log" 2>&1 &
-pids+=($!)
+start "$work/sway.log" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.conf"
 for _ in $(seq 100); do
   socket=$(find "$work/runtime" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' -printf '%f\n' 2>/dev/null | head -1)
   ipc=$(find "$work/runtime" -maxdepth 1 -name 'sway-ipc.*' 2>/dev/null | head -1)
@@ -92,8 +102,7 @@ if [ -z "${socket:-}" ] || [ -z "${ipc:-}" ]; then
 fi
 export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
 
-run env XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=wayland "$KANTARI" > "$work/program.log" 2>&1 &
-pids+=($!)
+start "$work/program.log" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=wayland "$KANTARI"
 
 # The board as the next screenshot shows it: "FRAME X Y|none" and SHOWN or
 # DIFFERS N, the probe's answer on one line.
