@@ -104,13 +104,12 @@ void TAboutBox::paintEvent(QPaintEvent*) {
   const int w = width(), h = height();
   const QColor shadow = SystemColour(SysColour::ButtonShadow);
   const QColor highlight = SystemColour(SysColour::ButtonHighlight);
-  painter.setPen(QPen(shadow, 1));
-  painter.drawLine(0, 0, 0, h - 1);
-  painter.setPen(QPen(highlight, 1));
-  painter.drawLine(0, h - 1, w - 1, h - 1);
-  painter.drawLine(w - 1, h - 1, w - 1, 0);
-  painter.setPen(QPen(shadow, 1));
-  painter.drawLine(w - 1, 0, 0, 0);
+  // The one-pixel line around the intro, each side filling its own pixels
+  // (a pen would straddle them on a scaled screen and spill onto the intro).
+  painter.fillRect(0, 0, 1, h, shadow);
+  painter.fillRect(0, h - 1, w, 1, highlight);
+  painter.fillRect(w - 1, 0, 1, h, highlight);
+  painter.fillRect(0, 0, w, 1, shadow);
   ShowIntroFrame(painter);
 }
 

@@ -16,3 +16,14 @@ ScreenCursor CurrentScreenCursor() {
   const QCursor* c = QGuiApplication::overrideCursor();
   return c != nullptr && c->shape() == Qt::WaitCursor ? ScreenCursor::Hourglass : ScreenCursor::Default;
 }
+
+namespace {
+std::optional<bool> pointerOverride;
+}
+
+bool PointerCanBeMoved() {
+  if (pointerOverride) return *pointerOverride;
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void OverridePointerCanBeMoved(std::optional<bool> can) { pointerOverride = can; }

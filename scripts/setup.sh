@@ -15,6 +15,7 @@ KANTARI_PACKAGES=(
   libgtest-dev googletest
   fonts-dejavu-core fonts-liberation
   xvfb xauth openbox xdotool x11-utils
+  qt6-wayland sway grim wtype
   pulseaudio pulseaudio-utils
   desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev lintian man-db
   clang libclang-rt-14-dev

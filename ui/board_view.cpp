@@ -41,12 +41,13 @@ void BoardView::paintEvent(QPaintEvent* e) {
   if (PaintedHook) PaintedHook(e->rect());
 }
 
-// Two-pixel sunken frame around the work surface.
+// Two-pixel sunken frame around the work surface. Each line fills its own
+// pixels: a pen would straddle them and, on a scaled screen, spill onto the
+// board's edge.
 void BoardView::PaintSunkenFrame(QPainter& p) {
   const int w = width(), h = height();
   auto line = [&](SysColour colour, QPoint from, QPoint to) {
-    p.setPen(SystemColour(colour));
-    p.drawLine(from, to);
+    p.fillRect(QRect(from, to).normalized(), SystemColour(colour));
   };
   line(SysColour::ButtonShadow, {0, 0}, {0, h - 2});
   line(SysColour::ButtonHighlight, {0, h - 1}, {w - 2, h - 1});

@@ -229,6 +229,9 @@ void TKantariForm::FormCreate() {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   show();
+  // The keys go to the board from the first one on, even where the window
+  // system activates the window only after it has been shown (Wayland).
+  Board->setFocus();
   statusBar()->repaint();
   DrawBoard();
   RepaintNow();

@@ -154,6 +154,9 @@ class TKantariForm : public QMainWindow {
   void FormClick();
   void FormKeyDown(int key);
   void HintItemClick();
+  // Puts the pointer on a client point of the board for the keys and the
+  // hint.
+  void MovePointer(QPoint client);
 
   // History and saved games (history.cpp).
   void ListMenuUndoMoveClick();

@@ -4,6 +4,7 @@
 #include "board_view.h"
 #include "kantari_form.h"
 #include "net_session.h"
+#include "screen_cursor.h"
 #include "search.h"
 #include "sound_effects.h"
 
@@ -65,8 +66,20 @@ void TKantariForm::FormKeyDown(int key) {
     case 40: if (ky < BoardSize - 1) ++ky; break;
     default: break;
   }
-  const QPoint centre(20 + kx * CellSize + CellSize / 2, 20 + ky * CellSize + CellSize / 2);
-  QCursor::setPos(Board->mapToGlobal(centre));
+  MovePointer(QPoint(20 + kx * CellSize + CellSize / 2, 20 + ky * CellSize + CellSize / 2));
+}
+
+// Where the window system forbids moving the pointer (Wayland), the board
+// takes the move as if the pointer had arrived: the cursor cell follows the
+// keys and the hint, and the selection frame, drawn even when the cell
+// stays, is what shows it.
+void TKantariForm::MovePointer(QPoint client) {
+  if (PointerCanBeMoved()) {
+    QCursor::setPos(Board->mapToGlobal(client));
+    return;
+  }
+  FormMouseMove(client.x(), client.y());
+  DrawSelectionFrame();
 }
 
 void TKantariForm::HintItemClick() {
@@ -76,7 +89,7 @@ void TKantariForm::HintItemClick() {
   HintShown = true;
   const BoardGeometry& g = GeometryFor(BoardSize);
   const int x = (index - g.first) / g.stride, y = (index - g.first) % g.stride;
-  QCursor::setPos(Board->mapToGlobal(QPoint(20 + x * CellSize + PointerOffset, 20 + y * CellSize + PointerOffset)));
+  MovePointer(QPoint(20 + x * CellSize + PointerOffset, 20 + y * CellSize + PointerOffset));
   std::uniform_int_distribution<int> percent(0, 99);
   PlaySoundEffect(percent(random_) < 92 ? "SOUND_HINTM" : "SOUND_HINTA");
 }

@@ -13,6 +13,14 @@
 //                    the lease (seconds), holds it for SECONDS and removes
 //                    it: a line "mapped METHOD ADDRESS PORT LEASE" for each
 //                    forwarding granted or renewed, "failed", "removed"
+//   screenshot PNG BOARD
+//                    the main window's 8 x 8 board (classic discs) in a
+//                    screenshot of the whole screen, against the board text
+//                    BOARD: "FRAME X Y" or "FRAME none" for the selection
+//                    frame, then "SHOWN" when every pixel is the composed
+//                    colour at full opacity, or "DIFFERS N" with the count of
+//                    pixels that are not; fails when the board cannot be
+//                    found or differs
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,7 +37,9 @@
 #include <string>
 
 #include "board.h"
+#include "board_render.h"
 #include "board_text.h"
+#include "grholder.h"
 #include "port_mapper.h"
 
 namespace {
@@ -123,6 +133,70 @@ int MapPort(int argc, char** argv) {
   return app.exec();
 }
 
+// The work surface composed for the board as a top-down image.
+QImage ComposedBoard(const Board& board, int frameX, int frameY) {
+  const BoardLook look{8, SmallCell, 19};
+  DrawBoard(look, board);
+  if (frameX >= 0) ComposeSelectionFrame(look, frameX, frameY);
+  QImage image(WorkWidth, WorkHeight, QImage::Format_ARGB32);
+  const std::uint32_t* pixels = WorkSurface->Pixels();
+  for (int y = 0; y < WorkHeight; ++y)
+    for (int x = 0; x < WorkWidth; ++x)
+      image.setPixel(x, y, pixels[(WorkHeight - 1 - y) * WorkWidth + x] | 0xFF000000u);
+  WorkSurface->Unlock();
+  return image;
+}
+
+int ReadScreenshot(const char* file, const std::string& text) {
+  const QImage screen = QImage(file).convertToFormat(QImage::Format_ARGB32);
+  const std::optional<Board> board = BoardFromText(text, 8);
+  if (screen.isNull() || !board) {
+    std::cerr << "cannot read " << file << " or the board text\n";
+    return 2;
+  }
+  LoadBorders();
+  LoadFrameSet(0, false);
+  AllocWorkSurface(8 * SmallCell + 40, 8 * SmallCell + 40);
+  QImage expected = ComposedBoard(*board, -1, -1);
+  // The board's place: where the top-left corner of its border shows.
+  auto cornerAt = [&](int ox, int oy) {
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x)
+        if (screen.pixel(ox + x, oy + y) != expected.pixel(x, y)) return false;
+    return true;
+  };
+  QPoint at(-1, -1);
+  for (int oy = 0; oy + expected.height() <= screen.height() && at.x() < 0; ++oy)
+    for (int ox = 0; ox + expected.width() <= screen.width(); ++ox)
+      if (cornerAt(ox, oy)) {
+        at = QPoint(ox, oy);
+        break;
+      }
+  if (at.x() < 0) {
+    std::cout << "NOT FOUND\n";
+    return 1;
+  }
+  int frameX = -1, frameY = -1;
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y)
+      if ((screen.pixel(at.x() + 21 + x * SmallCell, at.y() + 21 + y * SmallCell) & 0xFFFFFF) == SelectionColour) {
+        frameX = x;
+        frameY = y;
+      }
+  if (frameX >= 0) {
+    expected = ComposedBoard(*board, frameX, frameY);
+    std::cout << "FRAME " << frameX << ' ' << frameY << '\n';
+  } else {
+    std::cout << "FRAME none\n";
+  }
+  int differ = 0;
+  for (int y = 0; y < expected.height(); ++y)
+    for (int x = 0; x < expected.width(); ++x) differ += screen.pixel(at.x() + x, at.y() + y) != expected.pixel(x, y);
+  if (differ == 0) std::cout << "SHOWN\n";
+  else std::cout << "DIFFERS " << differ << '\n';
+  return differ == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +206,8 @@ int main(int argc, char** argv) {
   if (command == "clipboard") return PrintClipboard(argc, argv);
   if (command == "freeport") return PrintFreePort(argc, argv);
   if (command == "map" && argc == 5) return MapPort(argc, argv);
+  if (command == "screenshot" && argc == 4) return ReadScreenshot(argv[2], argv[3]);
   std::cerr << "usage: e2e_probe game SIZE SEED | board WINID SIZE [EXPECTED MS] | clipboard | freeport"
-               " | map PORT LEASE SECONDS\n";
+               " | map PORT LEASE SECONDS | screenshot PNG BOARD\n";
   return 2;
 }

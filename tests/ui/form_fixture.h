@@ -22,6 +22,7 @@
 #include "flip_animation.h"
 #include "kantari_form.h"
 #include "record.h"
+#include "screen_cursor.h"
 #include "search.h"
 #include "settings_path.h"
 #include "side_dlg.h"
@@ -89,6 +90,7 @@ class FormTest : public testing::Test {
     QFile::remove(SettingsFilePath());
     QFile::remove(KeptGameFilePath());
     FlipFramePeriod = savedFramePeriod;
+    OverridePointerCanBeMoved(std::nullopt);
   }
   // Moves the pointer onto cell (x, y) and clicks there, as the mouse does.
   void ClickCell(int x, int y) {

@@ -186,6 +186,47 @@ TEST_F(FormTest, HintPutsThePointerIntoTheSuggestedCell) {
   EXPECT_EQ(PanelText(2), "Ход 0/0");
 }
 
+// Where the window system forbids moving the pointer, the keys and the hint
+// move the cursor cell and its selection frame instead, and Enter plays there.
+TEST_F(FormTest, WithoutPointerMovesKeysAndHintMoveTheFrame) {
+  OverridePointerCanBeMoved(false);
+  Open("brdim=10\nanief=no\ngamet=human\n");
+  const QPoint pointer = QCursor::pos();
+  auto frameAt = [&](int x, int y) {
+    const int c = form->CellSize;
+    const bool shown = (WorkSurface->Pixels()[(WorkHeight - 1 - (21 + y * c)) * WorkWidth + 21 + x * c] &
+                        0xFFFFFF) == SelectionColour;
+    WorkSurface->Unlock();
+    return shown;
+  };
+  PointAt(5, 5);
+  form->FormKeyDown(37);
+  EXPECT_EQ(QPoint(form->CursorX, form->CursorY), QPoint(4, 5));
+  EXPECT_TRUE(frameAt(4, 5));
+  EXPECT_FALSE(frameAt(5, 5));
+  for (int i = 0; i < 12; ++i) form->FormKeyDown(38);  // stops at the top edge
+  EXPECT_EQ(QPoint(form->CursorX, form->CursorY), QPoint(4, 0));
+  // Enter on the illegal cell does nothing.
+  form->FormKeyDown(13);
+  EXPECT_EQ(PanelText(2), "Ход 0/0");
+
+  // The hint's cell becomes the cursor cell, framed, without the legal-cell tick.
+  form->FormKeyDown(39);  // (5, 0)
+  const int ticks = sounds.Count("SOUND_LEGAL");
+  form->HintItemClick();
+  const int x = (54 - 13) / 12, y = (54 - 13) % 12;  // the first opening move on 10x10
+  EXPECT_EQ(QPoint(form->CursorX, form->CursorY), QPoint(x, y));
+  EXPECT_TRUE(frameAt(x, y));
+  EXPECT_FALSE(frameAt(5, 0));
+  EXPECT_EQ(sounds.Count("SOUND_HINTM") + sounds.Count("SOUND_HINTA"), 1);
+  EXPECT_EQ(sounds.Count("SOUND_LEGAL"), ticks);
+  form->FormKeyDown(32);
+  EXPECT_EQ(BoardStack[0][54], Light);
+  EXPECT_EQ(PanelText(2), "Ход 1/1");
+  EXPECT_TRUE(frameAt(x, y));
+  EXPECT_EQ(QCursor::pos(), pointer);
+}
+
 TEST_F(FormTest, AnimationStepsTheChangedSquaresThroughTheirRows) {
   Open("anief=yes\ngamet=human\n");
   std::vector<int> frames;
