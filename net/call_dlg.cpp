@@ -24,17 +24,38 @@ class UpperCaseValidator : public QValidator {
 
 }  // namespace
 
+namespace {
+
+// The port after a name: digits only, 1 to 65535.
+std::optional<int> ParsePort(const QString& digits) {
+  bool number = false;
+  const int port = digits.toInt(&number);
+  const bool onlyDigits =
+      !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+  if (!number || !onlyDigits || port < 1 || port > 65535) return std::nullopt;
+  return port;
+}
+
+}  // namespace
+
 std::optional<CallAddress> ParseCallAddress(const QString& text, int defaultPort) {
   CallAddress address{text, defaultPort};
-  if (text.count(QLatin1Char(':')) == 1) {
+  if (text.startsWith(QLatin1Char('['))) {
+    // "[IPv6]" or "[IPv6]:PORT".
+    const qsizetype close = text.indexOf(QLatin1Char(']'));
+    if (close < 0) return std::nullopt;
+    address.host = text.mid(1, close - 1);
+    const QString rest = text.mid(close + 1);
+    if (!rest.isEmpty()) {
+      const std::optional<int> port = rest.startsWith(QLatin1Char(':')) ? ParsePort(rest.mid(1)) : std::nullopt;
+      if (!port) return std::nullopt;
+      address.port = *port;
+    }
+  } else if (text.count(QLatin1Char(':')) == 1) {
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    const QString digits = text.mid(colon + 1);
-    bool number = false;
-    const int port = digits.toInt(&number);
-    const bool onlyDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
-                                                            [](QChar c) { return c.isDigit(); });
-    if (!number || !onlyDigits || port < 1 || port > 65535) return std::nullopt;
-    address = {text.left(colon), port};
+    const std::optional<int> port = ParsePort(text.mid(colon + 1));
+    if (!port) return std::nullopt;
+    address = {text.left(colon), *port};
   }
   if (address.host.isEmpty()) return std::nullopt;
   return address;

@@ -20,7 +20,8 @@ struct CallAddress {
 
 // Reads the computer-name field: a plain name calls defaultPort, "NAME:PORT"
 // calls PORT (1 to 65535). A text with more than one colon is taken as a
-// plain name (an IPv6 address). No value when the name is empty or the
+// plain name (an IPv6 address); an IPv6 address in brackets may have a port
+// after them ("[FD00::2]:8174"). No value when the name is empty or the
 // port is not a number in range: the call cannot be opened.
 std::optional<CallAddress> ParseCallAddress(const QString& text, int defaultPort);
 
