@@ -6,7 +6,9 @@
 # moves to the final dialog. After every move the mover asks for the peer's
 # board with the key sequence "pelwiz" and the remote board window must show
 # the position the rules give; at the end both copies show it, so both boards
-# are identical. Fails when any step does not happen in time.
+# are identical. The disc animation is on, as users play; before the game,
+# B starts a new game while A's first move is being shown, and both boards
+# must then be at the start. Fails when any step does not happen in time.
 #
 # Usage: net_game.sh KANTARI E2E_PROBE
 set -euo pipefail
@@ -102,7 +104,7 @@ port=$2
 gamet=human
 level=1
 sndef=no
-anief=no
+anief=yes
 usetr=no
 brdim=$SIZE
 callw=yes
@@ -225,6 +227,18 @@ log "texts exchanged both ways"
 calibrate A
 calibrate B
 mapfile -t game < <("$PROBE" game "$SIZE" "$SEED")
+
+# --- B presses F2 while A's first move is still being shown on A: A's move
+# belongs to the game B has left, so both boards are back at the start
+read -r _ _ fx fy <<<"${game[0]}"
+START=$(printf '+%.0s' {1..27})wb$(printf '+%.0s' {1..6})bw$(printf '+%.0s' {1..27})
+click_cell A "$fx" "$fy"
+sleep 0.25
+on B windowfocus --sync "${MAIN[B]}" key F2
+sleep 2
+expect_peer_board A "$START"
+expect_peer_board B "$START"
+log "a new game pressed during the other copy's move left both boards at the start"
 moves=0 passes=0 final=""
 for ((i = 0; i < ${#game[@]}; ++i)); do
   read -r word a b c <<<"${game[i]}"
