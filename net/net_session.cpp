@@ -212,7 +212,15 @@ void NetSession::Answer(bool accept) {
   // The refused caller's connection stays open until it closes it, but it
   // is no longer the session: its data is dropped from now on.
   QTcpSocket* caller = peer_;
+  const bool gone = caller == nullptr || caller->state() != QAbstractSocket::ConnectedState;
   EndSessionState();
+  if (gone) {
+    // It has left already (its leaving waited behind the answer): the
+    // session's remains go now.
+    if (caller != nullptr) caller->deleteLater();
+    emit sessionEnded(false);
+    return;
+  }
   others_.append(caller);
   refused_ = caller;
 }

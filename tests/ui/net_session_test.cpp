@@ -511,12 +511,14 @@ TEST_F(Session, BoardRequestFloodFromAPeerThatNeverReadsStaysBounded) {
   // pile up; the flood goes on until the copy has stopped reading it for
   // half a second.
   const long before = ResidentKb();
-  const QByteArray chunk(16, 'F');
+  // Once they have, large sends fill the system's buffers quickly.
+  const QByteArray small16(16, 'F'), large(64 * 1024, 'F');
   const qint64 boardMessage = 1 + 8 * 8;
   qint64 sent = 0, largestQueue = 0, stalledSince = -1;
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 20000) {
+    const QByteArray& chunk = largestQueue > NetSession::OutputLimit ? large : small16;
     const ssize_t n = ::send(flooder, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
     if (n > 0) {
       sent += n;
