@@ -50,8 +50,9 @@ class NetSession : public QObject {
   static constexpr qint64 OutputLimit = 16 * 1024;
   // Characters of the caller's name kept from its call request.
   static constexpr int CallerNameLimit = 31;
-  // Characters of one text this copy sends: a longer one could reach a slow
-  // peer in two reads, and the second would be taken as commands.
+  // Characters of one text this copy sends (SendText cuts it): a longer one
+  // could reach a slow peer in two reads, and the second would be taken as
+  // commands.
   static constexpr int TextLimit = 500;
   // How long a caller may take to send its call request, in milliseconds.
   static constexpr int CallRequestTimeout = 30000;
@@ -105,6 +106,8 @@ class NetSession : public QObject {
 
   // SendToPeer: the session's connection, in either role.
   void SendToPeer(const QByteArray& message);
+  // The own move; not sent when a restart of the peer came while it was
+  // being made (the peer's board is then at the start, as this one will be).
   void SendMove(int x, int y);
   void SendRestart() { SendToPeer("R"); }
   void SendText(const QString& text);
@@ -159,7 +162,9 @@ class NetSession : public QObject {
   void boardReceived(const QByteArray& message);
   // The caller left while its request was being answered.
   void callerLeft();
-  // The peer closed the session's connection; announce when it was open.
+  // The session's connection is gone (the peer closed it, or a caller sent
+  // no request in time); announce only a peer that had become a session:
+  // the callee of the own call, or a caller whose call was accepted.
   void sessionEnded(bool announce);
 
  private:
