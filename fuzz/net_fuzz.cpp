@@ -106,6 +106,7 @@ class Rig {
     QObject::connect(s, &NetSession::callRequest, [this](const QString& name, bool, bool) {
       Check(!c_.caller, "a call request at the caller");
       Check(name.size() <= NetSession::CallerNameLimit, "a caller's name too long");
+      for (QChar ch : name) Check(ch.isPrint(), "a control character in the caller's name");
       Check(session.phase() == NetSession::Phase::CalleeAnswering, "a call request outside the handshake");
       ++requests;
       if (answerLater) answerPending = true;
@@ -128,8 +129,9 @@ class Rig {
       Check(x >= 0 && x <= 15 && y >= 0 && y <= 15, "a move beyond the digits");
       Check(session.phase() == NetSession::Phase::InGame, "a move outside the game");
     });
-    QObject::connect(s, &NetSession::textReceived, [](const QString& text) {
+    QObject::connect(s, &NetSession::textReceived, [this](const QString& text) {
       Check(text.size() < NetSession::ReadLimit, "a text longer than a read");
+      Check(c_.caller || session.phase() != NetSession::Phase::CalleeWaiting, "a text before the call request");
     });
     QObject::connect(s, &NetSession::boardReceived, [](const QByteArray& board) {
       Check(board.startsWith('D') && board.size() <= 1 + BoardSize * BoardSize, "a board message too long");
@@ -139,18 +141,23 @@ class Rig {
     QObject::connect(s, &NetSession::busyAnswered, [] { Check(false, "a busy answer without a server"); });
   }
 
-  // One read of the peer, handled as the event loop would.
+  // One read of the peer, handled as the event loop would (one piece of a
+  // long read per pass).
   void Receive(const QByteArray& bytes) {
     const bool answerAfter = answerPending;
     session.ReceivePeerBytes(bytes);
-    QCoreApplication::sendPostedEvents();
+    Pump();
     if (answerAfter && answerPending) AnswerNow();
     CheckState();
   }
   void AnswerNow() {
     answerPending = false;
     session.Answer(accept);
-    QCoreApplication::sendPostedEvents();
+    Pump();
+  }
+  void Pump() {
+    for (int pass = 0; pass < 64 && session.InputWaiting(); ++pass) QCoreApplication::sendPostedEvents();
+    Check(!session.InputWaiting(), "the peer's input left waiting");
   }
   void CheckState() const {
     const NetSession::Phase p = session.phase();
@@ -216,7 +223,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t at = 1; at < size;) {
     const std::size_t length = data[at] == 0 ? size - at - 1 : std::min<std::size_t>(data[at], size - at - 1);
     const QByteArray bytes(reinterpret_cast<const char*>(data + at + 1), qsizetype(length));
-    boardRequests += int(bytes.count('F'));
+    // At most one board per read (per piece of a long read).
+    for (qsizetype piece = 0; piece < bytes.size(); piece += NetSession::ReadLimit)
+      boardRequests += bytes.mid(piece, NetSession::ReadLimit).contains('F') ? 1 : 0;
     rig.Receive(bytes);
     peer.TakeReplies(answers, goes, boards);
     at += 1 + length;

@@ -105,11 +105,13 @@ void TCallReq::CloseAsRefused() {
 }
 
 // The countdown runs only while the dialog is shown; each showing starts it
-// again from 0.
+// again from 0. "Да" takes the focus at every showing: the focus a refusal
+// left on "Нет" would otherwise turn the next Enter into a refusal.
 void TCallReq::showEvent(QShowEvent* event) {
   FormShow();
   ReqTimer->start();
   QDialog::showEvent(event);
+  OkBtn->setFocus();
 }
 
 void TCallReq::done(int result) {

@@ -7,6 +7,7 @@
 #include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 
 #include "board.h"
@@ -28,8 +29,13 @@ bool UsablePort(int port) { return port >= 0 && port <= 65535; }
 
 }  // namespace
 
-NetSession::NetSession(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
+NetSession::NetSession(QObject* parent)
+    : QObject(parent), server_(new QTcpServer(this)), callRequestTimer_(new QTimer(this)) {
+  server_->setListenBacklogSize(ListenBacklog);
   connect(server_, &QTcpServer::newConnection, this, &NetSession::OnNewConnection);
+  connect(server_, &QTcpServer::acceptError, this, &NetSession::OnAcceptError);
+  callRequestTimer_->setSingleShot(true);
+  connect(callRequestTimer_, &QTimer::timeout, this, [this] { Queue(TimedOut); });
 }
 
 NetSession::~NetSession() {
@@ -59,18 +65,28 @@ void NetSession::CloseServer() {
   if (listening) emit listeningChanged(0);
   if (serverSide_ && peer_ != nullptr) {
     Drop(peer_);
-    peer_ = nullptr;
-    connected_ = false;
-    phase_ = Phase::Idle;
-    ++session_;
+    EndSessionState();
   }
   DropOthers();
+}
+
+// The server stops accepting on an error (out of descriptors, say); it
+// tries again after a pause rather than at once.
+void NetSession::OnAcceptError() {
+  server_->pauseAccepting();
+  QTimer::singleShot(AcceptRetryMs, this, [this] {
+    if (server_->isListening()) server_->resumeAccepting();
+  });
 }
 
 QTcpSocket* NetSession::Watch(QTcpSocket* socket) {
   socket->setReadBufferSize(ReadLimit);
   connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
   connect(socket, &QTcpSocket::disconnected, this, [this, socket] { OnPeerDisconnected(socket); });
+  // Reading that waited for the peer to take this copy's answers goes on.
+  connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
+    if (socket == peer_) ReadPeer();
+  });
   return socket;
 }
 
@@ -89,10 +105,22 @@ void NetSession::DropOthers() {
 void NetSession::BeginSession(QTcpSocket* socket, bool serverSide, Phase phase) {
   ++session_;
   pending_.clear();
+  pendingBytes_ = 0;
   peer_ = socket;
   serverSide_ = serverSide;
   connected_ = true;
   phase_ = phase;
+  if (serverSide) callRequestTimer_->start(callRequestTimeout_);
+}
+
+void NetSession::EndSessionState() {
+  peer_ = nullptr;
+  connected_ = false;
+  phase_ = Phase::Idle;
+  ++session_;
+  pending_.clear();
+  pendingBytes_ = 0;
+  callRequestTimer_->stop();
 }
 
 // Accepting: the first caller while no session is open starts one; every
@@ -172,16 +200,12 @@ bool NetSession::OpenSession(QTcpSocket* socket, bool serverSide) {
 }
 
 void NetSession::Disconnect() {
-  connected_ = false;
   if (serverSide_) {
     CloseServer();
   } else {
     Drop(peer_);
   }
-  peer_ = nullptr;
-  phase_ = Phase::Idle;
-  ++session_;
-  pending_.clear();
+  EndSessionState();
 }
 
 void NetSession::Answer(bool accept) {
@@ -194,30 +218,30 @@ void NetSession::Answer(bool accept) {
   SendToPeer("N");
   // The refused caller's connection stays open until it closes it, but it
   // is no longer the session: its data is dropped from now on.
-  connected_ = false;
-  phase_ = Phase::Idle;
-  ++session_;
-  pending_.clear();
-  others_.append(peer_);
-  refused_ = peer_;
-  peer_ = nullptr;
-}
-
-void NetSession::OnPeerDisconnected(QTcpSocket* socket) {
-  socket->disconnect(this);
-  socket->deleteLater();
-  if (socket == peer_) {
-    const bool announce = connected_;
-    const bool answering = phase_ == Phase::CalleeAnswering;
-    peer_ = nullptr;
-    connected_ = false;
-    phase_ = Phase::Idle;
-    ++session_;
-    pending_.clear();
-    if (answering) emit callerLeft();
-    else emit sessionEnded(announce);
+  QTcpSocket* caller = peer_;
+  const bool gone = caller == nullptr || caller->state() != QAbstractSocket::ConnectedState;
+  EndSessionState();
+  if (gone) {
+    // It has left already (its leaving waited behind the answer): the
+    // session's remains go now.
+    if (caller != nullptr) caller->deleteLater();
+    emit sessionEnded(false);
     return;
   }
+  others_.append(caller);
+  refused_ = caller;
+}
+
+// The peer's leaving waits behind what it sent before, and for a move in
+// progress, like its messages.
+void NetSession::OnPeerDisconnected(QTcpSocket* socket) {
+  if (socket == peer_) {
+    socket->disconnect(this);
+    Queue(Left);
+    return;
+  }
+  socket->disconnect(this);
+  socket->deleteLater();
   others_.removeAll(socket);
   others_.removeAll(nullptr);
   // The refused caller closed: its session's remains go, unless another
@@ -228,110 +252,228 @@ void NetSession::OnPeerDisconnected(QTcpSocket* socket) {
   }
 }
 
+// Only a peer that had become a session is announced: the caller's callee,
+// or a caller whose call the user accepted. A connection that closes
+// before or while its request is answered leaves quietly.
+void NetSession::PeerLeft() {
+  QTcpSocket* socket = peer_;
+  const bool announce = connected_ && (!serverSide_ || phase_ == Phase::CalleeAccepted || phase_ == Phase::InGame);
+  const bool answering = phase_ == Phase::CalleeAnswering;
+  EndSessionState();
+  if (socket != nullptr) socket->deleteLater();
+  if (answering) emit callerLeft();
+  else emit sessionEnded(announce);
+}
+
+// A caller that has not sent its request in time is dropped, so that it
+// cannot keep the copy busy for every other caller.
+void NetSession::CallRequestTimedOut() {
+  if (!serverSide_ || phase_ != Phase::CalleeWaiting) return;
+  QTcpSocket* socket = peer_;
+  EndSessionState();
+  Drop(socket);
+  emit sessionEnded(false);
+}
+
 void NetSession::SendToPeer(const QByteArray& message) {
-  if (peer_ == nullptr) return;
+  if (peer_ == nullptr || peer_->state() != QAbstractSocket::ConnectedState) return;
   peer_->write(message);
   peer_->flush();
 }
 
+// A restart of the peer that came while this move was being made was sent
+// before the peer could see the move: the move belongs to a game the peer
+// has left, and the restart about to be handled clears it here too. So it
+// is not sent, and both boards start the new game alike.
 void NetSession::SendMove(int x, int y) {
+  TakeUnreadInput();
+  if (RestartWaiting()) return;
   SendToPeer(QByteArray("M") + EncodeDigit(x) + EncodeDigit(y));
 }
 
-void NetSession::SendText(const QString& text) { SendToPeer("T" + ToWindows1251(text)); }
+void NetSession::SendText(const QString& text) { SendToPeer("T" + ToWindows1251(text.left(TextLimit))); }
 
-// One read of the session's connection is one unit of dispatch. It is
-// handled from the event loop rather than inside the socket's own signal,
-// so that a window opened by a message still sees the connection's next
-// reads. Reads of any other connection are dropped.
+// Reads of the session's connection wait their turn in order; reads of any
+// other connection are dropped.
 void NetSession::OnReadyRead(QTcpSocket* socket) {
-  const QByteArray data = socket->read(ReadLimit);
-  if (socket == peer_) ReceivePeerBytes(data);
+  if (socket == peer_) ReadPeer();
+  else socket->readAll();
+}
+
+// Reading waits while much of the peer's input waits to be handled (a move
+// in progress) or while the peer does not take what it is sent; the
+// socket's bounded buffer then fills and the system holds the rest back.
+bool NetSession::ReadingWaits() const {
+  return pendingBytes_ >= InputLimit || (peer_ != nullptr && peer_->bytesToWrite() > OutputLimit);
+}
+
+void NetSession::ReadPeer() {
+  if (peer_ == nullptr || ReadingWaits() || peer_->bytesAvailable() <= 0) return;
+  ReceivePeerBytes(peer_->read(ReadLimit));
+}
+
+void NetSession::TakeUnreadInput() {
+  if (peer_ == nullptr) return;
+  ReadPeer();
+  if (peer_ != nullptr && !ReadingWaits() && peer_->state() == QAbstractSocket::ConnectedState)
+    peer_->waitForReadyRead(0);
 }
 
 void NetSession::ReceivePeerBytes(const QByteArray& data) {
   if (peer_ == nullptr) return;
-  const int session = session_;
-  for (qsizetype at = 0; at < data.size(); at += ReadLimit) {
-    pending_.push_back(data.mid(at, ReadLimit));
-    QMetaObject::invokeMethod(
-        this, [this, session] { if (session == session_) DispatchNext(); }, Qt::QueuedConnection);
+  for (qsizetype at = 0; at < data.size(); at += ReadLimit) Queue(Read, data.mid(at, ReadLimit));
+}
+
+void NetSession::Queue(Kind kind, const QByteArray& data) {
+  pending_.push_back({kind, data});
+  pendingBytes_ += data.size();
+  ScheduleNext();
+}
+
+// One thing of the peer is handled per pass of the event loop, so a flood
+// of reads leaves room for the window and for other connections.
+void NetSession::ScheduleNext() {
+  if (nextScheduled_ || holds_ > 0 || pending_.empty()) return;
+  nextScheduled_ = true;
+  QMetaObject::invokeMethod(this, &NetSession::HandleNext, Qt::QueuedConnection);
+}
+
+void NetSession::HandleNext() {
+  nextScheduled_ = false;
+  if (holds_ > 0 || pending_.empty()) return;
+  Incoming next = std::move(pending_.front());
+  pending_.pop_front();
+  pendingBytes_ -= next.data.size();
+  // Scheduled first: a window opened by this message still sees the rest.
+  ScheduleNext();
+  switch (next.kind) {
+    case Read: Dispatch(next.data); break;
+    case Left: PeerLeft(); break;
+    case TimedOut: CallRequestTimedOut(); break;
+  }
+  ReadPeer();
+}
+
+void NetSession::Release() {
+  if (--holds_ == 0) ScheduleNext();
+}
+
+namespace {
+
+// The length of the message at the start of a read. Messages have no
+// framing: after a message of fixed length the rest of the read is the next
+// message; B and T take the rest of the read as text, and an unknown
+// command swallows the rest. A run of R is one restart.
+qsizetype MessageLength(QByteArrayView data) {
+  const qsizetype size = data.size();
+  switch (data[0]) {
+    case 'Y': case 'N': case 'A': case 'G': case 'F': return 1;
+    case 'R': {
+      qsizetype run = 1;
+      while (run < size && data[run] == 'R') ++run;
+      return run;
+    }
+    case 'M': return std::min<qsizetype>(3, size);
+    case 'D': return std::min<qsizetype>(1 + BoardSize * BoardSize, size);
+    default: return size;
   }
 }
 
-void NetSession::DispatchNext() {
-  if (pending_.empty()) return;
-  QByteArray data = pending_.front();
-  pending_.pop_front();
-  Dispatch(data);
+}  // namespace
+
+bool NetSession::RestartWaiting() const {
+  if (phase_ != Phase::InGame) return false;
+  for (const Incoming& item : pending_) {
+    if (item.kind != Read) continue;
+    const QByteArrayView data(item.data);
+    for (qsizetype at = 0; at < data.size(); at += MessageLength(data.sliced(at)))
+      if (data[at] == 'R') return true;
+  }
+  return false;
 }
 
-// Messages have no framing. After a message of fixed length the rest of the
-// read is the next message; T and B take the rest of the read as text.
-void NetSession::Dispatch(QByteArray data) {
+// A read is handled message by message while the session lasts. Board
+// requests are answered once per read, however many it holds.
+void NetSession::Dispatch(const QByteArray& data) {
   const int session = session_;
-  while (!data.isEmpty() && session == session_) data.remove(0, HandleCommand(data));
+  bool boardSent = false;
+  const QByteArrayView read(data);
+  for (qsizetype at = 0; at < read.size() && session == session_;) {
+    const QByteArrayView message = read.sliced(at, MessageLength(read.sliced(at)));
+    at += message.size();
+    if (message[0] == 'F') {
+      // Only a session in its game is shown the board.
+      if (boardSent || phase_ != Phase::InGame) continue;
+      boardSent = true;
+      AnswerBoardRequest();
+      continue;
+    }
+    HandleCommand(message);
+  }
 }
 
-qsizetype NetSession::HandleCommand(const QByteArray& data) {
-  const qsizetype size = data.size();
+void NetSession::HandleCommand(QByteArrayView message) {
   const bool waiting = !serverSide_ && phase_ == Phase::CallerWaiting;
-  switch (data[0]) {
+  // Texts and boards count from the call request on: a connection that has
+  // not asked for a game cannot open windows.
+  const bool requested = !serverSide_ || phase_ != Phase::CalleeWaiting;
+  switch (message[0]) {
     case 'B':
-      if (serverSide_ && phase_ == Phase::CalleeWaiting) HandleCallRequest(data);
-      return size;
+      if (serverSide_ && phase_ == Phase::CalleeWaiting) HandleCallRequest(message);
+      return;
     case 'Y':
       if (waiting) {
         SendToPeer("G");
         phase_ = Phase::InGame;
         emit callAccepted();
       }
-      return 1;
+      return;
     case 'N':
-      if (waiting) emit callRefused();
-      return 1;
     case 'A':
-      if (waiting) emit calleeBusy();
-      return 1;
+      // The call is over at once: nothing the callee sends after counts.
+      if (!waiting) return;
+      Disconnect();
+      if (message[0] == 'N') emit callRefused();
+      else emit calleeBusy();
+      return;
     case 'G':
     case 'R': {
       // G at the callee that accepted; R there in its place, or in the game.
       const bool accepted = serverSide_ && phase_ == Phase::CalleeAccepted;
-      if (accepted || (data[0] == 'R' && phase_ == Phase::InGame)) {
+      if (accepted || (message[0] == 'R' && phase_ == Phase::InGame)) {
         phase_ = Phase::InGame;
         emit startGame();
       }
-      return 1;
+      return;
     }
     case 'M': {
-      const int x = DecodeDigit(size > 1 ? data[1] : '\0');
-      const int y = DecodeDigit(size > 2 ? data[2] : '\0');
+      const int x = DecodeDigit(message.size() > 1 ? message[1] : '\0');
+      const int y = DecodeDigit(message.size() > 2 ? message[2] : '\0');
       if (phase_ == Phase::InGame) emit peerMove(x, y);
-      return std::min<qsizetype>(3, size);
+      return;
     }
     case 'T':
-      emit textReceived(FromWindows1251(data.mid(1)));
-      return size;
-    case 'F':
-      AnswerBoardRequest();
-      return 1;
-    case 'D': {
-      const qsizetype length = std::min<qsizetype>(1 + BoardSize * BoardSize, size);
-      emit boardReceived(data.left(length));
-      return length;
-    }
+      if (requested) emit textReceived(FromWindows1251(message.sliced(1).toByteArray()));
+      return;
+    case 'D':
+      if (requested) emit boardReceived(message.toByteArray());
+      return;
     default:
-      return size;
+      return;
   }
 }
 
 // B, then the caller's colour ("W" light, anything else dark), the size
-// ("8", anything else 10x10) and its name.
-void NetSession::HandleCallRequest(const QByteArray& data) {
+// ("8", anything else 10x10) and its name, whose control characters (line
+// breaks, say) are shown as spaces.
+void NetSession::HandleCallRequest(QByteArrayView data) {
+  callRequestTimer_->stop();
   phase_ = Phase::CalleeAnswering;
   const bool callerPlaysLight = data.size() > 1 && data[1] == 'W';
   const bool board8 = data.size() > 2 && data[2] == '8';
-  const QString name = FromWindows1251(data.mid(3, CallerNameLimit));
+  QString name = FromWindows1251(data.toByteArray().mid(3, CallerNameLimit));
+  for (QChar& c : name)
+    if (!c.isPrint()) c = QLatin1Char(' ');
   emit callRequest(name, callerPlaysLight, board8);
 }
 

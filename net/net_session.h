@@ -14,6 +14,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 // The port a service name stands for in the system's services database
 // (protocol "tcp"); 0 when the database does not hold it.
@@ -40,8 +41,25 @@ class NetSession : public QObject {
   // Bytes taken off a connection by one read: longer floods are read in
   // pieces of this size, each handled as the next read.
   static constexpr int ReadLimit = 64 * 1024;
+  // Bytes of the peer's reads waiting to be handled (while a move is made)
+  // beyond which its connection is not read until they have been handled.
+  static constexpr qsizetype InputLimit = 4 * ReadLimit;
+  // Bytes written to the peer and not yet taken by the system beyond which
+  // the peer is not read until it takes them: a peer that asks and never
+  // reads cannot make this copy store its answers.
+  static constexpr qint64 OutputLimit = 16 * 1024;
   // Characters of the caller's name kept from its call request.
   static constexpr int CallerNameLimit = 31;
+  // Characters of one text this copy sends (SendText cuts it): a longer one
+  // could reach a slow peer in two reads, and the second would be taken as
+  // commands.
+  static constexpr int TextLimit = 500;
+  // How long a caller may take to send its call request, in milliseconds.
+  static constexpr int CallRequestTimeout = 30000;
+  // Pending connections the system keeps for the server, and the pause
+  // after the server could not accept one (out of descriptors, say).
+  static constexpr int ListenBacklog = 128;
+  static constexpr int AcceptRetryMs = 500;
 
   explicit NetSession(QObject* parent = nullptr);
   ~NetSession() override;
@@ -84,17 +102,37 @@ class NetSession : public QObject {
   // alone, while a session is open (for the callee: also while calling).
   bool OpenSession(QTcpSocket* socket, bool serverSide);
   // One read of the session's connection, as the socket read path hands it
-  // on: dispatched from the event loop, by the first byte of each message.
-  // Reads longer than ReadLimit are handled as several reads of that size.
-  // Ignored while no session is open.
+  // on: dispatched from the event loop, by the first byte of each message,
+  // one read per pass of the event loop. Reads longer than ReadLimit are
+  // handled as several reads of that size. Ignored while no session is open.
   void ReceivePeerBytes(const QByteArray& data);
 
   // SendToPeer: the session's connection, in either role.
   void SendToPeer(const QByteArray& message);
+  // The own move; not sent when a restart of the peer came while it was
+  // being made (the peer's board is then at the start, as this one will be).
   void SendMove(int x, int y);
   void SendRestart() { SendToPeer("R"); }
   void SendText(const QString& text);
   void SendBoardRequest() { SendToPeer("F"); }
+
+  // While a move is being made (shown, sent, answered and announced) the
+  // peer's messages and its leaving wait; once every hold is released they
+  // are handled in the order they came. A hold is taken for one scope.
+  class Hold {
+   public:
+    explicit Hold(NetSession& net) : net_(net) { ++net_.holds_; }
+    ~Hold() { net_.Release(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    NetSession& net_;
+  };
+  // Whether anything of the peer waits to be handled.
+  bool InputWaiting() const { return !pending_.empty(); }
+  // The time a caller has to send its call request (tests shorten it).
+  void SetCallRequestTimeout(int ms) { callRequestTimeout_ = ms; }
 
   Phase phase() const { return phase_; }
   bool Connected() const { return connected_; }
@@ -127,7 +165,9 @@ class NetSession : public QObject {
   void boardReceived(const QByteArray& message);
   // The caller left while its request was being answered.
   void callerLeft();
-  // The peer closed the session's connection; announce when it was open.
+  // The session's connection is gone (the peer closed it, or a caller sent
+  // no request in time); announce only a peer that had become a session:
+  // the callee of the own call, or a caller whose call was accepted.
   void sessionEnded(bool announce);
   // Listening started on the port, or stopped (0): the router's port
   // mapping follows it.
@@ -139,22 +179,50 @@ class NetSession : public QObject {
   void OnClientError();
   void OnPeerDisconnected(QTcpSocket* socket);
   void OnReadyRead(QTcpSocket* socket);
-  void DispatchNext();
-  void Dispatch(QByteArray data);
-  qsizetype HandleCommand(const QByteArray& data);
-  void HandleCallRequest(const QByteArray& data);
+  void OnAcceptError();
+  // Takes one read off the peer's connection unless reading waits.
+  void ReadPeer();
+  bool ReadingWaits() const;
+  // What the peer sent and nobody has read yet, taken now.
+  void TakeUnreadInput();
+  // What waits to be handled: a read of the peer, its leaving, or the end
+  // of the time a caller has to send its request.
+  enum Kind { Read, Left, TimedOut };
+  void Queue(Kind kind, const QByteArray& data = {});
+  void ScheduleNext();
+  void HandleNext();
+  void Release();
+  void Dispatch(const QByteArray& data);
+  void HandleCommand(QByteArrayView message);
+  // Whether a restart of the peer waits to be handled in the game.
+  bool RestartWaiting() const;
+  void HandleCallRequest(QByteArrayView data);
   void AnswerBoardRequest();
+  void PeerLeft();
+  void CallRequestTimedOut();
   void BeginSession(QTcpSocket* socket, bool serverSide, Phase phase);
+  // Forgets the session's state: no peer, nothing waiting, phase Idle.
+  void EndSessionState();
   void Drop(QTcpSocket* socket);
   void DropOthers();
   QTcpSocket* Watch(QTcpSocket* socket);
+
+  struct Incoming {
+    Kind kind;
+    QByteArray data;
+  };
 
   QTcpServer* server_;
   QPointer<QTcpSocket> peer_;  // the session's connection
   QList<QPointer<QTcpSocket>> others_;  // busy callers and a refused caller
   QPointer<QTcpSocket> refused_;  // a refused caller, until it closes
   QPointer<QTcpSocket> client_;  // the own call while it connects
-  std::deque<QByteArray> pending_;  // reads of the peer not yet dispatched
+  std::deque<Incoming> pending_;  // what the peer did, not yet handled
+  qsizetype pendingBytes_ = 0;
+  QTimer* callRequestTimer_;
+  int callRequestTimeout_ = CallRequestTimeout;
+  int holds_ = 0;
+  bool nextScheduled_ = false;
   int port_ = 8173;
   int session_ = 0;  // counts sessions, so a nested handler sees an end
   Phase phase_ = Phase::Idle;

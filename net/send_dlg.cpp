@@ -10,6 +10,7 @@
 #include <QSizeGrip>
 
 #include "dialog_kit.h"
+#include "net_session.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 }
 
 }  // namespace
+
+const QString TSendDlg::CutNote =
+    QStringLiteral("(отправлены первые %1 символов сообщения)").arg(NetSession::TextLimit);
 
 TSendDlg::TSendDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Отправить сообщение..."));
@@ -91,11 +95,17 @@ void TSendDlg::RecordSent(const QString& text) {
 }
 
 // Confirming records the text and hands it on; the field keeps the text.
+// A text over the limit goes out cut, and the log says so.
 void TSendDlg::done(int result) {
-  const QString text = SendedMessages->currentText();
+  const QString typed = SendedMessages->currentText();
   QDialog::done(result);
   if (result != Accepted) return;
+  const QString text = typed.left(NetSession::TextLimit);
   RecordSent(text);
+  if (text.size() < typed.size()) {
+    ResivedMessages->appendPlainText(CutNote);
+    ScrollLogToEnd();
+  }
   emit TextSent(text);
 }
 

@@ -20,6 +20,8 @@ class TSendDlg : public QDialog {
   static constexpr int MaxLogLines = 1000;
   // A longer text is logged cut to this many characters.
   static constexpr int MaxLineLength = 2000;
+  // The line logged after a text that was sent cut to the limit of a text.
+  static const QString CutNote;
 
   explicit TSendDlg(QWidget* parent = nullptr);
 
@@ -39,8 +41,8 @@ class TSendDlg : public QDialog {
   void ScrollLogToEnd();
 
  signals:
-  // The window was confirmed: the text is in the history and the log and is
-  // to go to the peer when a session is open.
+  // The window was confirmed: the text (cut to NetSession::TextLimit) is in
+  // the history and the log and is to go to the peer when a session is open.
   void TextSent(const QString& text);
 
  protected:

@@ -312,6 +312,7 @@ void TKantariForm::ApplyPeerMove() {
   if (PeerMoveX < 0 || PeerMoveY < 0 || PeerMoveX >= BoardSize || PeerMoveY >= BoardSize) return;
   const int index = CellIndex(GeometryFor(BoardSize), PeerMoveX, PeerMoveY);
   if (SideToMove == ComputerSide || !Variant.IsLegal(BoardStack[0], index, SideToMove, Opponent())) return;
+  const NetSession::Hold hold(*Net);
   LastCursorX = CursorX;
   LastCursorY = CursorY;
   RedrawCell();

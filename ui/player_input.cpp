@@ -45,6 +45,7 @@ void TKantariForm::FormClick() {
   }
   const int index = CursorIndex(CursorX, CursorY);
   if (!Variant.IsLegal(BoardStack[0], index, SideToMove, Opponent())) return;
+  const NetSession::Hold hold(*Net);
   LastCursorX = CursorX;
   LastCursorY = CursorY;
   RedrawCell();

@@ -63,8 +63,9 @@ void TKantariForm::AnimateMove() {
   RepaintNow();
   int frame = 0;
   // Between frames the window still repaints what the window system uncovers
-  // (the work surface holds the whole board); clicks, keys and the peer's
-  // messages wait until the move is shown.
+  // (the work surface holds the whole board); clicks and keys wait until the
+  // move is shown, and the peer's messages until it is made (the session is
+  // held by whoever makes the move).
   const auto paintUncovered = [] {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
   };
@@ -136,6 +137,7 @@ void TKantariForm::AfterMove() {
 
 void TKantariForm::ComputerMove() {
   if (GameOver || !VersusComputer || SideToMove != ComputerSide) return;
+  const NetSession::Hold hold(*Net);
   const int index = RunSearch();
   // A search whose position was replaced while it ran (a load, a new network
   // game) belongs to another game: nothing of it is played.

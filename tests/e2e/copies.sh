@@ -103,7 +103,8 @@ wait_gone() {
 }
 
 # Starts copy $1 listening on port $2, with settings of its own; $3, when
-# given, is added to them.
+# given, is added to them. ANIMATION (yes or no, default no) switches the
+# disc animation.
 start_copy() {
   mkdir -p "$work/$1"
   cat >"$work/$1/kantari.ini" <<INI
@@ -113,7 +114,7 @@ port=$2
 gamet=human
 level=1
 sndef=no
-anief=no
+anief=${ANIMATION:-no}
 usetr=no
 brdim=$SIZE
 callw=yes

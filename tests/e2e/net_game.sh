@@ -6,7 +6,9 @@
 # moves to the final dialog. After every move the mover asks for the peer's
 # board with the key sequence "pelwiz" and the remote board window must show
 # the position the rules give; at the end both copies show it, so both boards
-# are identical. Fails when any step does not happen in time.
+# are identical. The disc animation is on, as users play; before the game,
+# B starts a new game while A's first move is being shown, and both boards
+# must then be at the start. Fails when any step does not happen in time.
 #
 # Usage: net_game.sh KANTARI E2E_PROBE
 set -euo pipefail
@@ -19,6 +21,9 @@ SEED=${KANTARI_E2E_SEED:-1}
 export LC_ALL=C.UTF-8
 # The copies and the probe's window reading run on the virtual displays.
 export QT_QPA_PLATFORM=xcb
+
+# The disc animation is on, as users play.
+ANIMATION=yes
 
 # shellcheck source=copies.sh
 source "$(dirname "$0")/copies.sh"
@@ -58,6 +63,19 @@ log "texts exchanged both ways"
 # --- the game: A plays light and moves first, B plays dark
 calibrate A
 calibrate B
+
+# --- B presses F2 while A's first move is still being shown on A: A's move
+# belongs to the game B has left, so both boards are back at the start
+first_move=$("$PROBE" game "$SIZE" "$SEED")
+read -r _ _ fx fy <<<"${first_move%%$'\n'*}"
+START=$(printf '+%.0s' {1..27})wb$(printf '+%.0s' {1..6})bw$(printf '+%.0s' {1..27})
+click_cell A "$fx" "$fy"
+sleep 0.25
+on B windowfocus --sync "${MAIN[B]}" key F2
+sleep 2
+expect_peer_board A "$START"
+expect_peer_board B "$START"
+log "a new game pressed during the other copy's move left both boards at the start"
 play_game
 log "$MOVES moves played, $PASSES passes, the final dialog shown on both copies"
 

@@ -189,6 +189,23 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"close box", [](TCallReq& d) { d.close(); }, QDialog::Rejected},
         AnswerCase{"caller left", [](TCallReq& d) { d.CloseAsRefused(); }, QDialog::Rejected}));
 
+// Enter accepts at every showing, also after the user refused the last call
+// with "Нет" (which took the focus then).
+TEST(CallReq, EnterAcceptsAgainAfterARefusal) {
+  TCallReq dlg;
+  QTimer::singleShot(0, &dlg, [&dlg] { QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton); });
+  ASSERT_EQ(dlg.exec(), QDialog::Rejected);
+  for (int showing = 0; showing < 2; ++showing) {
+    QWidget* focus = nullptr;
+    QTimer::singleShot(0, &dlg, [&dlg, &focus] {
+      focus = dlg.focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : &dlg, Qt::Key_Return);
+    });
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted) << showing;
+    EXPECT_EQ(focus, dlg.OkBtn) << showing;
+  }
+}
+
 TEST(CallReq, ClosingFromOutsideLeavesAHiddenDialogAlone) {
   TCallReq dlg;
   dlg.show();

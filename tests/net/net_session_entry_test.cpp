@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTcpSocket>
+#include <QTest>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -40,14 +41,22 @@ class PairedSession : public testing::Test {
                      [this](int x, int y) { events << QString("move %1 %2").arg(x).arg(y); });
     QObject::connect(&session, &NetSession::textReceived,
                      [this](const QString& t) { events << QString("text of %1").arg(t.size()); });
+    QObject::connect(&session, &NetSession::sessionEnded,
+                     [this](bool announce) { events << (announce ? "ended announced" : "ended quietly"); });
   }
-  void TearDown() override { ::close(fds_[1]); }
+  void TearDown() override {
+    if (fds_[1] >= 0) ::close(fds_[1]);
+  }
 
   void Feed(const QList<QByteArray>& reads) {
     for (const QByteArray& read : reads) {
       session.ReceivePeerBytes(read);
-      QCoreApplication::sendPostedEvents();
+      Pump();
     }
+  }
+  // Lets the session handle what waits, one read per pass of the event loop.
+  void Pump() {
+    for (int pass = 0; pass < 100 && session.InputWaiting(); ++pass) QCoreApplication::sendPostedEvents();
   }
   QByteArray Replies() {
     QByteArray bytes;
@@ -78,6 +87,7 @@ TEST_P(PeerBytes, AreDispatchedAsReadsOfTheConnection) {
 }
 
 const QByteArray Long = "T" + QByteArray(NetSession::ReadLimit, 'x');
+const QByteArray StartText8 = "D" + QByteArray(27, '+') + "wb" + QByteArray(6, '+') + "bw" + QByteArray(27, '+');
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PeerBytes,
@@ -88,9 +98,63 @@ INSTANTIATE_TEST_SUITE_P(
                   {"accepted", "start", "move 0 0"}, "G"},
         EntryCase{"MovesBeforeTheGameIgnored", true, {"M34", "BW8", "M34"}, {"request  W 8"}, "Y"},
         EntryCase{"SplitMessageIsTwoReads", false, {"Y", "M3", "4"}, {"accepted", "move 3 0"}, "G"},
-        EntryCase{"LongReadIsCutIntoReadsOfTheLimit", true, {Long},
-                  {QString("text of %1").arg(NetSession::ReadLimit - 1)}, ""}),
+        EntryCase{"LongReadIsCutIntoReadsOfTheLimit", true, {"BW8X", Long},
+                  {"request X W 8", QString("text of %1").arg(NetSession::ReadLimit - 1)}, "Y"},
+        // Before its request a connection is no session: texts, boards and
+        // board requests are ignored; the board is shown only in the game.
+        EntryCase{"TextsAndBoardsWaitForTheRequest", true, {"Thi", "Dwb", "F", "BW8X", "Tok", "F"},
+                  {"request X W 8", "text of 2"}, "Y"},
+        EntryCase{"BoardRequestsOncePerReadInTheGame", false, {"F", "Y", "FFF", "FM34F"},
+                  {"accepted", "move 3 4"}, "G" + StartText8 + StartText8},
+        EntryCase{"RunOfRestartsIsOneNewGame", false, {"Y", QByteArray(30000, 'R'), "RRM34R"},
+                  {"accepted", "start", "start", "move 3 4", "start"}, "G"},
+        EntryCase{"ControlCharactersInTheNameAreSpaces", true, {"BW8A\r\nB\x01"}, {"request A  B  W 8"}, "Y"},
+        EntryCase{"BusyEndsTheCall", false, {"AY", "Y"}, {}, ""},
+        EntryCase{"RefusalEndsTheCall", false, {"N", "Y", "M34"}, {}, ""}),
     [](const testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
+
+// A move in progress holds the peer: its messages and its leaving wait and
+// then come in order.
+TEST_F(PairedSession, HeldMessagesAndLeavingWaitAndComeInOrder) {
+  ASSERT_TRUE(session.OpenSession(socket_, true));
+  Feed({"BW8X", "G"});
+  events.clear();
+  {
+    const NetSession::Hold hold(session);
+    session.ReceivePeerBytes("M34");
+    session.ReceivePeerBytes("Thi");
+    ::close(fds_[1]);
+    fds_[1] = -1;
+    QTest::qWait(100);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(session.Connected());
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session.Connected(); }, 5000));
+  EXPECT_EQ(events, QStringList({"move 3 4", "text of 2", "ended announced"}));
+}
+
+// The own move is not sent when a restart of the peer came while it was
+// being made, whether already read or still unread on the connection; an R
+// inside a text is no restart.
+TEST_F(PairedSession, MoveIsNotSentWhenThePeerRestartedMeanwhile) {
+  ASSERT_TRUE(session.OpenSession(socket_, false));
+  Feed({"Y"});
+  Replies();
+  events.clear();
+  {
+    const NetSession::Hold hold(session);
+    session.ReceivePeerBytes("TRR");
+    session.SendMove(2, 3);
+    EXPECT_EQ(Replies(), "M23");
+    ASSERT_EQ(::send(fds_[1], "M55R", 4, 0), 4);
+    session.SendMove(3, 4);
+    EXPECT_EQ(Replies(), "");
+  }
+  Pump();
+  EXPECT_EQ(events, QStringList({"text of 2", "move 5 5", "start"}));
+  session.SendMove(3, 4);
+  EXPECT_EQ(Replies(), "M34");
+}
 
 TEST_F(PairedSession, SecondConnectionIsRefusedWhileASessionIsOpen) {
   ASSERT_TRUE(session.OpenSession(socket_, true));

@@ -3,7 +3,19 @@
 // a hostile peer can and cannot do.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
 
 #include "board.h"
 #include "net_peer.h"
@@ -128,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RequestCase{"LightEight", "BW8X", "callRequest X W 8"},
                     RequestCase{"OtherBytes", "Bw9A", "callRequest A B 10"},
                     RequestCase{"Short", "B", "callRequest  B 10"},
-                    RequestCase{"Cyrillic", "BW8\xcf\xc5\xd2\xdf", "callRequest ПЕТЯ W 8"}),
+                    RequestCase{"Cyrillic", "BW8\xcf\xc5\xd2\xdf", "callRequest ПЕТЯ W 8"},
+                    RequestCase{"LineBreaksAreSpaces", "BW8A\r\nB\t", "callRequest A  B  W 8"}),
     [](const testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
 
 // One read of the peer in a running game and what the session makes of it.
@@ -181,26 +194,37 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"BoardThenMove", true, StartText8 + "M23",
                      {"board " + QString::fromLatin1(StartText8), "move 2 3"}, ""},
         DispatchCase{"RequestThenRestart", false, "FR", {"startGame"}, StartText8},
-        DispatchCase{"GarbageSwallowsTheRest", true, "?M34", {}, ""}),
+        DispatchCase{"GarbageSwallowsTheRest", true, "?M34", {}, ""},
+        DispatchCase{"BoardRequestsOfAReadAnsweredOnce", true, "FFFM34F", {"move 3 4"}, StartText8},
+        DispatchCase{"RunOfRestartsIsOneNewGame", false, QByteArray(1000, 'R'), {"startGame"}, ""}),
     [](const testing::TestParamInfo<DispatchCase>& info) { return info.param.name; });
 
-// Commands that a state does not expect are ignored there.
+// Commands that a state does not expect are ignored there. Before its call
+// request a connection is no session: its texts, boards and board requests
+// are ignored too; the board is shown only in the game.
 TEST_F(Session, CommandsBeforeTheGameAreIgnored) {
   ASSERT_TRUE(session.Listen());
   ASSERT_TRUE(peer.Connect(session.ListeningPort()));
   ASSERT_TRUE(rec.WaitFor("calleeConnected"));
-  peer.Send("M34");
-  Settle();
-  peer.Send("G");
-  Settle();
-  peer.Send("R");
-  Settle();
-  peer.Send("Tbefore");
-  Settle();
-  peer.Send("F");
-  ASSERT_TRUE(peer.WaitFor(StartText8));
-  EXPECT_EQ(rec.events, QStringList({"calleeConnected", "text before"}));
+  for (const char* bytes : {"M34", "G", "R", "Tbefore", "F", "Dwb"}) {
+    peer.Send(bytes);
+    Settle(50);
+  }
+  EXPECT_EQ(rec.Take(), QStringList({"calleeConnected"}));
   EXPECT_EQ(session.phase(), NetSession::Phase::CalleeWaiting);
+  peer.Send("BW8PEER");
+  ASSERT_TRUE(rec.WaitFor("callRequest PEER W 8"));
+  peer.Send("Tasking");
+  ASSERT_TRUE(rec.WaitFor("text asking"));
+  session.Answer(true);
+  ASSERT_TRUE(peer.WaitFor("Y"));
+  peer.Send("F");
+  Settle();
+  EXPECT_EQ(peer.Take(), "Y");
+  peer.Send("G");
+  ASSERT_TRUE(rec.WaitFor("startGame"));
+  peer.Send("F");
+  EXPECT_TRUE(peer.WaitFor(StartText8));
 }
 
 TEST_F(Session, CallerHearsNoAndBusyOnlyWhileWaiting) {
@@ -223,6 +247,8 @@ TEST_F(Session, BusyAnswerToAFurtherConnectionInEitherRole) {
     TestPeer first;
     if (callee) {
       ASSERT_TRUE(first.Connect(s.ListeningPort()));
+      first.Send("BW8FIRST");
+      ASSERT_TRUE(r.WaitFor("callRequest FIRST W 8"));
     } else {
       ASSERT_TRUE(s.Call(QString("127.0.0.1:%1").arg(first.Listen()), true, true));
     }
@@ -368,6 +394,199 @@ TEST_F(Session, FloodIsReadInBoundedPieces) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return rec.events.contains("move 3 4"); }, 20000));
   ASSERT_EQ(texts.size(), 1);
   EXPECT_EQ(texts[0].size(), NetSession::ReadLimit - 1);
+}
+
+// A connection that closes before its call request leaves quietly, and one
+// that never sends it is dropped after the time a caller has; either way
+// the next caller finds the copy free.
+TEST_F(Session, ConnectionsThatNeverAskLeaveQuietly) {
+  session.SetCallRequestTimeout(300);
+  ASSERT_TRUE(session.Listen());
+  ASSERT_TRUE(peer.Connect(session.ListeningPort()));
+  ASSERT_TRUE(rec.WaitFor("calleeConnected"));
+  peer.Close();
+  ASSERT_TRUE(rec.WaitFor("ended quietly"));
+  peer.Reset();
+  rec.Take();
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(peer.Connect(session.ListeningPort()));
+  ASSERT_TRUE(rec.WaitFor("calleeConnected"));
+  EXPECT_TRUE(peer.WaitClosed());
+  EXPECT_GE(clock.elapsed(), 250);
+  EXPECT_EQ(rec.Take(), QStringList({"calleeConnected", "ended quietly"}));
+  EXPECT_FALSE(session.Connected());
+  TestPeer next;
+  ASSERT_TRUE(next.Connect(session.ListeningPort()));
+  EXPECT_TRUE(rec.WaitFor("calleeConnected"));
+  next.Send("BW8NEXT");
+  EXPECT_TRUE(rec.WaitFor("callRequest NEXT W 8"));
+  // The request stopped the clock: the caller is not dropped while asked.
+  Settle(400);
+  EXPECT_TRUE(session.Connected());
+  EXPECT_FALSE(next.closed);
+}
+
+// After "A" or "N" the call is over at once: a "Y" after it, in the same
+// read or later, starts nothing.
+TEST_F(Session, CallIsOverAfterBusyOrRefusal) {
+  for (const char* answer : {"A", "N"}) {
+    for (bool sameRead : {true, false}) {
+      SCOPED_TRACE(std::string(answer) + (sameRead ? " Y in the same read" : " Y later"));
+      CallPeer();
+      peer.Take();
+      peer.Send(sameRead ? QByteArray(answer) + "Y" : QByteArray(answer));
+      ASSERT_TRUE(rec.WaitFor(answer[0] == 'A' ? "calleeBusy" : "callRefused"));
+      EXPECT_FALSE(session.Connected());
+      if (!sameRead && peer.Connected()) peer.Send("Y");
+      EXPECT_TRUE(peer.WaitClosed());
+      Settle();
+      EXPECT_FALSE(rec.events.contains("callAccepted"));
+      EXPECT_TRUE(peer.received.isEmpty());
+      peer.Reset();
+      rec.Take();
+    }
+  }
+}
+
+TEST_F(Session, TextsGoOutCutToTheLimit) {
+  CalleeInGame();
+  session.SendText(QString(NetSession::TextLimit + 100, QChar(0x0416)));
+  EXPECT_TRUE(peer.WaitFor("T" + QByteArray(NetSession::TextLimit, '\xc6')));
+}
+
+TEST_F(Session, CallsAnIPv6AddressInBracketsWithItsPort) {
+  QTcpServer v6;
+  if (!v6.listen(QHostAddress::LocalHostIPv6, 0)) GTEST_SKIP() << "no IPv6 loopback here";
+  QTcpSocket* accepted = nullptr;
+  QObject::connect(&v6, &QTcpServer::newConnection, [&] { accepted = v6.nextPendingConnection(); });
+  ASSERT_TRUE(session.Call(QString("[::1]:%1").arg(v6.serverPort()), true, true));
+  EXPECT_TRUE(rec.WaitFor("callConnected"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return accepted != nullptr && accepted->bytesAvailable() >= 3; }, 15000));
+  EXPECT_TRUE(accepted->readAll().startsWith("BW8"));
+}
+
+// The resident set of this process in kilobytes.
+long ResidentKb() {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return -1;
+}
+
+// A peer in the game that floods board requests and never reads what it is
+// sent: the answers waiting for it stay within the limit (this copy stops
+// reading the peer), the process does not grow with the flood, and once
+// the peer reads again the game goes on.
+TEST_F(Session, BoardRequestFloodFromAPeerThatNeverReadsStaysBounded) {
+  // The copy's end of the connection is accepted here so that its send
+  // buffer can be made small (and the answers back up soon); the flood comes
+  // from a plain socket that is never read.
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  const int flooder = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(flooder, 0);
+  const int small = 4096;
+  ::setsockopt(flooder, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  ::setsockopt(flooder, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(quint16(server.serverPort()));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(flooder, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  ASSERT_TRUE(server.waitForNewConnection(5000));
+  QTcpSocket* mine = server.nextPendingConnection();
+  mine->setParent(&session);
+  mine->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, small);
+  QObject::connect(&session, &NetSession::callRequest, &session, [this] { session.Answer(true); });
+  ASSERT_TRUE(session.OpenSession(mine, true));
+  ASSERT_EQ(::send(flooder, "BW8FLOOD", 8, 0), 8);
+  ASSERT_TRUE(rec.WaitFor("callRequest FLOOD W 8"));
+  ASSERT_EQ(::send(flooder, "G", 1, 0), 1);
+  ASSERT_TRUE(rec.WaitFor("startGame"));
+  ::fcntl(flooder, F_SETFL, ::fcntl(flooder, F_GETFL) | O_NONBLOCK);
+
+  // Small sends, each mostly taken as a read of its own, so that answers
+  // pile up; the flood goes on until the copy has stopped reading it for
+  // half a second.
+  const long before = ResidentKb();
+  // Once they have, large sends fill the system's buffers quickly.
+  const QByteArray small16(16, 'F'), large(64 * 1024, 'F');
+  const qint64 boardMessage = 1 + 8 * 8;
+  qint64 sent = 0, largestQueue = 0, stalledSince = -1;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 20000) {
+    const QByteArray& chunk = largestQueue > NetSession::OutputLimit ? large : small16;
+    const ssize_t n = ::send(flooder, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += n;
+      stalledSince = -1;
+    } else if (stalledSince < 0) {
+      stalledSince = clock.elapsed();
+    } else if (clock.elapsed() - stalledSince > 500 && largestQueue > NetSession::OutputLimit) {
+      break;
+    }
+    QCoreApplication::processEvents();
+    largestQueue = std::max(largestQueue, mine->bytesToWrite());
+  }
+  const long grown = ResidentKb() - before;
+  RecordProperty("flood_bytes_sent", std::to_string(sent));
+  RecordProperty("rss_growth_kb", std::to_string(grown));
+  // The answers waiting for the peer reached the limit and stayed within it.
+  EXPECT_GT(largestQueue, NetSession::OutputLimit);
+  EXPECT_LE(largestQueue, NetSession::OutputLimit + boardMessage);
+  EXPECT_LT(grown, 8 * 1024) << "kilobytes";
+  // The peer reads again: the copy reads it again and hears its move behind
+  // the flood.
+  char buffer[4096];
+  bool moveSent = false;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    while (::recv(flooder, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
+    }
+    if (!moveSent) moveSent = ::send(flooder, "M34", 3, MSG_NOSIGNAL) == 3;
+    return rec.events.contains("move 3 4");
+  }, 15000));
+  ::close(flooder);
+  EXPECT_TRUE(rec.WaitFor("ended announced"));
+}
+
+// The server stops accepting while the process has no descriptor left for
+// a connection, without spinning, and accepts again when it has.
+TEST_F(Session, AcceptErrorsPauseAndAcceptingResumes) {
+  ASSERT_TRUE(session.Listen());
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  const rlimit saved = limit;
+  const int caller = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(quint16(session.ListeningPort()));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(caller, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  // No descriptor left (the next one would be the lowest free number): the
+  // connection waits in the system's queue.
+  const int lowestFree = ::dup(0);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  limit.rlim_cur = rlim_t(lowestFree);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+  rusage start{};
+  ::getrusage(RUSAGE_SELF, &start);
+  Settle(1000);
+  rusage end{};
+  ::getrusage(RUSAGE_SELF, &end);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  const auto micros = [](const timeval& t) { return qint64(t.tv_sec) * 1000000 + t.tv_usec; };
+  const qint64 cpu = micros(end.ru_utime) - micros(start.ru_utime) + micros(end.ru_stime) - micros(start.ru_stime);
+  RecordProperty("cpu_us_while_out_of_descriptors", std::to_string(cpu));
+  EXPECT_LT(cpu, 300000) << "microseconds of processor time in one second";
+  EXPECT_FALSE(session.Connected());
+  // Descriptors again: the waiting caller is taken.
+  EXPECT_TRUE(rec.WaitFor("calleeConnected"));
+  ::close(caller);
+  EXPECT_TRUE(rec.WaitFor("ended quietly"));
 }
 
 }  // namespace

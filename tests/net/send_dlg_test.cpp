@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "net_session.h"
 #include "send_dlg.h"
 
 namespace {
@@ -95,6 +96,27 @@ TEST(SendDlg, ConfirmingLogsTheTextAndPutsItOnTopOfTheHistory) {
   ASSERT_EQ(dlg.SendedMessages->count(), history.size());
   for (int i = 0; i < history.size(); ++i) EXPECT_EQ(dlg.SendedMessages->itemText(i), history[i]);
   EXPECT_EQ(dlg.ResivedMessages->document()->blockCount(), 4);
+}
+
+// A text over the limit of one message goes out cut, and the log says so
+// after the line sent; a text at the limit goes whole.
+TEST(SendDlg, LongTextIsSentCutAndTheLogSaysSo) {
+  TSendDlg dlg;
+  QSignalSpy sent(&dlg, &TSendDlg::TextSent);
+  const QString limit(NetSession::TextLimit, QLatin1Char('x'));
+  dlg.show();
+  dlg.SendedMessages->setEditText(limit);
+  dlg.accept();
+  EXPECT_EQ(sent.last().at(0).toString(), limit);
+  EXPECT_EQ(LastLine(dlg), "<<" + limit);
+  dlg.show();
+  dlg.SendedMessages->setEditText(limit + "yz");
+  dlg.accept();
+  EXPECT_EQ(sent.last().at(0).toString(), limit);
+  EXPECT_EQ(LastLine(dlg), TSendDlg::CutNote);
+  EXPECT_TRUE(TSendDlg::CutNote.contains(QString::number(NetSession::TextLimit)));
+  EXPECT_EQ(dlg.ResivedMessages->document()->blockCount(), 3);
+  EXPECT_EQ(dlg.SendedMessages->itemText(0), limit);
 }
 
 class SendDlgEscape : public testing::TestWithParam<int> {};

@@ -8,6 +8,13 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "board_text.h"
 #include "call_dlg.h"
@@ -32,8 +39,9 @@ class NetGame : public FormTest {
     ASSERT_TRUE(probe.listen(QHostAddress::Any, 0));
     const int port = probe.serverPort();
     probe.close();
-    Open("anief=no\n[net]\nport=" + std::to_string(port) + "\n");
+    Open(std::string(animate ? "anief=yes" : "anief=no") + "\n[net]\nport=" + std::to_string(port) + "\n");
     ASSERT_EQ(Port(), port);
+    ASSERT_EQ(AnimationOn, animate);
   }
   void TearDown() override {
     SetScreenCursor(ScreenCursor::Default);
@@ -117,10 +125,40 @@ class NetGame : public FormTest {
     EXPECT_EQ(form->NetMenuSendMessage->isEnabled(), connected);
   }
 
+  // Closes every modal window that opens from now on, recording its class.
+  void CloseEveryModal() {
+    closer = std::make_unique<QTimer>();
+    QObject::connect(closer.get(), &QTimer::timeout, [this] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        shown << modal->metaObject()->className();
+        static_cast<QDialog*>(modal)->reject();
+      }
+    });
+    closer->start(5);
+  }
+
   TestPeer peer;
   QStringList shown;
   QString asked;  // what the incoming-call dialog showed
+  bool animate = false;
+  std::unique_ptr<QTimer> closer;
 };
+
+// A side's legal moves on a board, as (x, y), and the board after one of them.
+QList<QPoint> LegalMoves(const Board& board, int side) {
+  const BoardGeometry& g = GeometryFor(BoardSize);
+  QList<QPoint> moves;
+  for (int x = 0; x < g.size; ++x)
+    for (int y = 0; y < g.size; ++y)
+      if (Variant.IsLegal(board, CellIndex(g, x, y), side, side == Light ? Dark : Light)) moves << QPoint(x, y);
+  return moves;
+}
+Board Played(Board board, QPoint p, int side) {
+  const int index = CellIndex(GeometryFor(BoardSize), p.x(), p.y());
+  board[index] = std::uint8_t(side);
+  Variant.ApplyMove(board, index, side, side == Light ? Dark : Light);
+  return board;
+}
 
 TEST_F(NetGame, CalleeAcceptsAndPlaysTheAgreedGame) {
   BoardSize = 8;
@@ -437,10 +475,12 @@ TEST_F(NetGame, OutOfTurnMovesAndBytesBeforeTheRequestAreIgnored) {
   Settle();
   EXPECT_FALSE(NetGameRunning);
   EXPECT_EQ(BoardStack[0], StartBoard(8));
-  // A caller that leaves before its request has still left a session.
-  AnswerNextModal();
+  // A caller that leaves before its request was no session: nothing is said.
   peer.Close();
-  ASSERT_TRUE(WaitShown(Left));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->NetMenuDisconnect->isEnabled(); }, 15000));
+  Settle();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(sounds.Count("SOUND_DISCONNECT"), 0);
   peer.Reset();
   CalleeGame();
   peer.Send(MoveBytes(AnyLegalMove()));
@@ -477,6 +517,209 @@ TEST_F(NetGame, HugeAndEmptyTextsStayBounded) {
   const QPoint move = AnyLegalMove();
   peer.Send(MoveBytes(move));
   EXPECT_TRUE(QTest::qWaitFor([] { return SideToMove == Dark; }, 15000));
+}
+
+TEST_F(NetGame, LineBreaksInTheCallersNameAreShownAsSpaces) {
+  PeerCalls("BW8ONE\r\nTWO", true);
+  EXPECT_EQ(asked, "\"ONE  TWO\" \"тёмными\" \"8 на 8\"");
+  EXPECT_EQ(form->windowTitle(), "Кантари + ONE  TWO");
+}
+
+// "A" ends the call at once: a "Y" the callee sends while "busy" is shown
+// starts no game.
+TEST_F(NetGame, YesAfterBusyStartsNothing) {
+  CallPeer(true, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 3; }, 15000));
+  peer.Take();
+  bool closed = false;
+  WhenModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    shown << box->text();
+    if (peer.Connected()) peer.Send("Y");
+    QTest::qWait(200);
+    box->done(QMessageBox::Ok);
+    closed = true;
+  });
+  peer.Send("A");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 15000));
+  Settle();
+  EXPECT_EQ(shown, QStringList({"СЕТЬ: Оппонент занят."}));
+  EXPECT_FALSE(NetGameRunning);
+  EXPECT_TRUE(peer.received.isEmpty());
+  EXPECT_EQ(sounds.Count("SOUND_CONNECTED"), 0);
+  ExpectMenus(false);
+}
+
+// Connections that never send a call request (a port scan, a stranger) open
+// no window, read no board and leave without a word, also in a storm.
+TEST_F(NetGame, ConnectionsWithoutACallRequestShowNothing) {
+  CloseEveryModal();
+  for (const QByteArray& bytes : {QByteArray("Thello"), QByteArray("F"), "D" + QByteArray(64, 'b')}) {
+    ASSERT_TRUE(peer.Connect(Port()));
+    peer.Send(bytes);
+    Settle(100);
+    peer.Close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->NetMenuDisconnect->isEnabled(); }, 15000));
+    EXPECT_TRUE(peer.received.isEmpty());
+    peer.Reset();
+  }
+  std::vector<std::unique_ptr<TestPeer>> storm;
+  for (int i = 0; i < 5; ++i) {
+    storm.push_back(std::make_unique<TestPeer>());
+    ASSERT_TRUE(storm.back()->Connect(Port()));
+    storm.back()->Close();
+  }
+  Settle(500);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(", ").toStdString();
+  EXPECT_FALSE(form->RemoteField->isVisible());
+  EXPECT_TRUE(form->SendDlg->ResivedMessages->toPlainText().isEmpty());
+  EXPECT_EQ(sounds.Count("SOUND_DISCONNECT"), 0);
+  ExpectMenus(false);
+}
+
+// A connection that never sends its call request does not keep the copy
+// busy: it is dropped after the time-out, and the next caller is asked.
+TEST_F(NetGame, CallerThatNeverAsksIsDroppedAndTheNextIsHeard) {
+  form->Net->SetCallRequestTimeout(300);
+  ASSERT_TRUE(peer.Connect(Port()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->NetMenuDisconnect->isEnabled(); }, 15000));
+  EXPECT_TRUE(peer.WaitClosed());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->NetMenuDisconnect->isEnabled(); }, 15000));
+  Settle();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(peer.received.isEmpty());
+  peer.Reset();
+  CalleeGame();
+  EXPECT_EQ(asked, "\"PEER\" \"тёмными\" \"8 на 8\"");
+}
+
+// A flood of restarts is one new game per read: the window answers a new
+// connection at once.
+TEST_F(NetGame, RestartFloodDoesNotDelayANewConnection) {
+  CalleeGame();
+  peer.Send(MoveBytes(AnyLegalMove()));
+  ASSERT_TRUE(QTest::qWaitFor([] { return GameRecord->count == 1; }, 15000));
+  int games = 0;
+  QObject::connect(form->Net, &NetSession::startGame, [&] { ++games; });
+  peer.Send(QByteArray(30000, 'R'));
+  QElapsedTimer clock;
+  clock.start();
+  TestPeer third;
+  ASSERT_TRUE(third.Connect(Port()));
+  EXPECT_TRUE(third.WaitFor("A", 15000));
+  RecordProperty("busy_answer_ms", std::to_string(clock.elapsed()));
+  EXPECT_LT(clock.elapsed(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([] { return GameRecord->count == 0; }, 15000));
+  Settle();
+  EXPECT_GE(games, 1);
+  EXPECT_LE(games, 4);
+  EXPECT_TRUE(NetGameRunning);
+}
+
+// The window with the flip animation on, as the game is played: the peer's
+// messages wait until a move is made.
+class AnimatedNetGame : public NetGame {
+ protected:
+  void SetUp() override {
+    animate = true;
+    NetGame::SetUp();
+  }
+  void TearDown() override {
+    form->FrameShownHook = nullptr;
+    NetGame::TearDown();
+  }
+  // Runs act once, between two frames of the next animation, letting the
+  // window's event loop run there as it would on a real display.
+  void BetweenFrames(std::function<void()> act) {
+    fired = false;
+    form->FrameShownHook = [this, act](int frame) {
+      if (frame != 2 || fired) return;
+      fired = true;
+      act();
+    };
+  }
+  bool fired = false;
+};
+
+TEST_F(AnimatedNetGame, PeersSecondMoveDuringTheAnimationIsIgnored) {
+  CalleeGame();  // the window plays dark: the peer, light, moves first
+  const QList<QPoint> opening = LegalMoves(StartBoard(8), Light);
+  ASSERT_GE(opening.size(), 2);
+  const Board peers = Played(StartBoard(8), opening[0], Light);
+  BetweenFrames([&] {
+    peer.Send(MoveBytes(opening[1]));
+    QTest::qWait(100);
+  });
+  peer.Send(MoveBytes(opening[0]));
+  ASSERT_TRUE(QTest::qWaitFor([] { return SideToMove == Dark && GameRecord->count >= 1; }, 15000));
+  Settle(300);
+  EXPECT_TRUE(fired);
+  EXPECT_EQ(GameRecord->count, 1);
+  EXPECT_EQ(PanelText(2), "Ход 1/1");
+  EXPECT_EQ(BoardStack[0], peers);
+  // The local player answers, and both boards agree.
+  const QPoint answer = AnyLegalMove();
+  ASSERT_NE(answer.x(), -1);
+  ClickCell(answer.x(), answer.y());
+  EXPECT_TRUE(peer.WaitFor(MoveBytes(answer)));
+  EXPECT_EQ(BoardStack[0], Played(peers, answer, Dark));
+}
+
+// The peer presses F2 while the window's own move animates: the peer's
+// board is then at the start, and the window's must be too. The restart
+// may reach the window between frames or only when the move is shown.
+class PeerRestartsMidMove : public AnimatedNetGame, public testing::WithParamInterface<bool> {};
+
+TEST_P(PeerRestartsMidMove, LeavesBothBoardsAtTheStart) {
+  CallerGame(true, true);  // the window plays light and moves first
+  const QPoint mine = AnyLegalMove();
+  BetweenFrames([&] {
+    peer.Send("R");
+    if (GetParam()) QTest::qWait(100);
+  });
+  ClickCell(mine.x(), mine.y());
+  ASSERT_TRUE(fired);
+  ASSERT_TRUE(QTest::qWaitFor([] { return GameRecord->count == 0; }, 15000));
+  Settle(300);
+  EXPECT_TRUE(peer.received.isEmpty()) << "the move of the game the peer left was sent";
+  EXPECT_EQ(BoardStack[0], StartBoard(8));
+  EXPECT_EQ(SideToMove, Light);
+  EXPECT_TRUE(NetGameRunning);
+  // The new game goes on in step.
+  ClickCell(mine.x(), mine.y());
+  EXPECT_TRUE(peer.WaitFor(MoveBytes(mine)));
+  EXPECT_EQ(GameRecord->count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrival, PeerRestartsMidMove, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "BetweenFrames" : "AfterTheFrames");
+                         });
+
+// A text that comes during the peer's move opens the message window only
+// once the move is made and the turn handed on.
+TEST_F(AnimatedNetGame, TextDuringAMoveWaitsForTheMove) {
+  CalleeGame();
+  bool modalDuringMove = false;
+  BetweenFrames([&] {
+    peer.Send("Thi");
+    QTest::qWait(100);
+    modalDuringMove = QApplication::activeModalWidget() != nullptr;
+  });
+  int countShown = -1, sideShown = 0;
+  WhenModal([&](QWidget* w) {
+    countShown = GameRecord->count;
+    sideShown = SideToMove;
+    static_cast<QDialog*>(w)->reject();
+  });
+  peer.Send(MoveBytes(AnyLegalMove()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return countShown != -1; }, 15000));
+  EXPECT_TRUE(fired);
+  EXPECT_FALSE(modalDuringMove);
+  EXPECT_EQ(countShown, 1);
+  EXPECT_EQ(sideShown, Dark);
+  EXPECT_TRUE(form->SendDlg->ResivedMessages->toPlainText().endsWith(">>hi"));
 }
 
 }  // namespace
