@@ -87,7 +87,7 @@ TEST_P(PeerBytes, AreDispatchedAsReadsOfTheConnection) {
 }
 
 const QByteArray Long = "T" + QByteArray(NetSession::ReadLimit, 'x');
-const QByteArray StartText8 = "D" + QByteArray(27, '+') + "wb" + QByteArray(6, '+') + "bw" + QByteArray(27, '+');
+const QByteArray StartBoardReply = "D" + QByteArray(27, '+') + "wb" + QByteArray(6, '+') + "bw" + QByteArray(27, '+');
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PeerBytes,
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"TextsAndBoardsWaitForTheRequest", true, {"Thi", "Dwb", "F", "BW8X", "Tok", "F"},
                   {"request X W 8", "text of 2"}, "Y"},
         EntryCase{"BoardRequestsOncePerReadInTheGame", false, {"F", "Y", "FFF", "FM34F"},
-                  {"accepted", "move 3 4"}, "G" + StartText8 + StartText8},
+                  {"accepted", "move 3 4"}, "G" + StartBoardReply + StartBoardReply},
         EntryCase{"RunOfRestartsIsOneNewGame", false, {"Y", QByteArray(30000, 'R'), "RRM34R"},
                   {"accepted", "start", "start", "move 3 4", "start"}, "G"},
         EntryCase{"ControlCharactersInTheNameAreSpaces", true, {"BW8A\r\nB\x01"}, {"request A  B  W 8"}, "Y"},
