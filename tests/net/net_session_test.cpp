@@ -466,6 +466,21 @@ TEST_F(Session, CallsAnIPv6AddressInBracketsWithItsPort) {
   EXPECT_TRUE(accepted->readAll().startsWith("BW8"));
 }
 
+// Whether this program was built with AddressSanitizer (gcc and clang).
+constexpr bool RunsUnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
+
 // The resident set of this process in kilobytes.
 long ResidentKb() {
   QFile status("/proc/self/status");
@@ -537,7 +552,9 @@ TEST_F(Session, BoardRequestFloodFromAPeerThatNeverReadsStaysBounded) {
   // The answers waiting for the peer reached the limit and stayed within it.
   EXPECT_GT(largestQueue, NetSession::OutputLimit);
   EXPECT_LE(largestQueue, NetSession::OutputLimit + boardMessage);
-  EXPECT_LT(grown, 8 * 1024) << "kilobytes";
+  // AddressSanitizer keeps freed blocks in quarantine (up to 256 MB), so the
+  // process's size says nothing there; the bounded queue above still does.
+  if (!RunsUnderAddressSanitizer()) EXPECT_LT(grown, 8 * 1024) << "kilobytes";
   // The peer reads again: the copy reads it again and hears its move behind
   // the flood.
   char buffer[4096];
