@@ -554,7 +554,9 @@ TEST_F(Session, BoardRequestFloodFromAPeerThatNeverReadsStaysBounded) {
   EXPECT_LE(largestQueue, NetSession::OutputLimit + boardMessage);
   // AddressSanitizer keeps freed blocks in quarantine (up to 256 MB), so the
   // process's size says nothing there; the bounded queue above still does.
-  if (!RunsUnderAddressSanitizer()) EXPECT_LT(grown, 8 * 1024) << "kilobytes";
+  if (!RunsUnderAddressSanitizer()) {
+    EXPECT_LT(grown, 8 * 1024) << "kilobytes";
+  }
   // The peer reads again: the copy reads it again and hears its move behind
   // the flood.
   char buffer[4096];
