@@ -10,8 +10,6 @@
 #include "grholder.h"
 #include "resource_stream.h"
 
-namespace {
-
 // Every test starts and ends with an empty store.
 class Store : public testing::Test {
  protected:
@@ -32,8 +30,6 @@ std::vector<std::uint32_t> Scale(const std::vector<std::uint32_t>& src, int sw, 
   ScaleSheet(src.data(), dst.data(), sw, sh, dw, dh);
   return dst;
 }
-
-}  // namespace
 
 struct ScaleSize {
   int sw, sh, dw, dh;
