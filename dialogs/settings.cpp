@@ -51,6 +51,13 @@ void WriteNumber(const QString& section, const QString& key, int value) {
   WriteText(section, key, QString::number(value));
 }
 
+// A flag of [extras]: the exact word of the other state switches it from
+// its default; anything else keeps the default.
+bool ReadExtraFlag(const QString& key, bool defaultOn) {
+  const QString word = Settings().GetString(Extras, key, QString(), WordBuffer);
+  return defaultOn ? word != QLatin1String("no") : word == QLatin1String("yes");
+}
+
 // The disc style's word: "classic" is style 0 (the flaming discs), "fire"
 // style 1 (the classic discs), "bugs" style 2.
 const QString StyleWords[3] = {QStringLiteral("classic"), QStringLiteral("fire"),
@@ -85,7 +92,7 @@ void LoadSettings(const QString& file) {
   UseTray = ReadFlag(QStringLiteral("usetr"));
   CallPlaysLight = ReadFlag(QStringLiteral("callw"));
   CallBoard8 = ReadFlag(QStringLiteral("call8"));
-  RouterPortMapping = ini.GetString(Extras, Upnp, QStringLiteral("no"), WordBuffer) == QLatin1String("yes");
+  RouterPortMapping = ReadExtraFlag(Upnp, false);
   LoadExtraSettings();
 }
 
@@ -94,9 +101,9 @@ void WriteNetSettings() {
   WriteNumber(Net, QStringLiteral("port"), NetPort);
   // Written only when it differs from the file, so a file without the key
   // keeps the keys it had as long as the option stays off.
-  const QString upnp = RouterPortMapping ? QStringLiteral("yes") : QStringLiteral("no");
-  if (Settings().GetString(Extras, Upnp, QStringLiteral("no"), WordBuffer) != upnp)
-    WriteText(Extras, Upnp, upnp);
+  const QString written = Settings().GetString(Extras, Upnp, QStringLiteral("no"), WordBuffer);
+  if (written != (RouterPortMapping ? QLatin1String("yes") : QLatin1String("no")))
+    WriteFlag(Upnp, RouterPortMapping, Extras);
 }
 
 void WriteOptionSettings(const TSideDlg& dialog) {
@@ -119,13 +126,6 @@ void WriteCallSettings() {
 }
 
 bool SaveSettings() { return Settings().Save(); }
-
-// A flag of [extras]: the exact word of the other state switches it from
-// its default; anything else keeps the default.
-static bool ReadExtraFlag(const QString& key, bool defaultOn) {
-  const QString word = Settings().GetString(Extras, key, QString(), WordBuffer);
-  return defaultOn ? word != QLatin1String("no") : word == QLatin1String("yes");
-}
 
 void LoadExtraSettings() {
   ShowLegalMoves = ReadExtraFlag(QStringLiteral("showlegal"), false);
