@@ -12,6 +12,7 @@
 
 #include "app_state.h"
 #include "board_view.h"
+#include "file_read.h"
 #include "grholder.h"
 #include "kantari_form.h"
 #include "message_box.h"
@@ -82,13 +83,14 @@ void TKantariForm::UpdateMarks() {
 
 namespace {
 
-// A file under the kept game's name that starts as a saved game does: only
-// such a file is offered, replaced or removed.
+// A regular file under the kept game's name that starts as a saved game
+// does: only such a file is offered, replaced or removed. Read as saved games
+// are, so a FIFO under that name is refused instead of waited on.
 bool IsSavedGameFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray magic = file.read(4);
-  return magic.size() == 4 && magic == QByteArray("0RMS");
+  const ReadFileResult read = ReadRegularFile(QFile::encodeName(path).toStdString(), 4);
+  static constexpr std::uint8_t Magic[4] = {'0', 'R', 'M', 'S'};
+  return read.status == ReadStatus::Ok && read.bytes.size() == 4 &&
+         std::equal(read.bytes.begin(), read.bytes.end(), Magic);
 }
 
 bool SamePath(const QString& a, const QString& b) {

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "form_fixture.h"
 
 namespace {
@@ -208,6 +210,20 @@ TEST_F(KeptGame, NeverReplacesAFileThatIsNotItsOwn) {
   PlayAnyMove();
   Close();
   EXPECT_EQ(Contents(), saved);
+}
+
+// A FIFO under the kept game's name is neither waited on at start-up nor at
+// the close (opening it for reading would block until a writer came), and it
+// stays what it is.
+TEST_F(KeptGame, AFifoUnderItsNameIsNotWaitedFor) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(KeptGameFilePath()).constData(), 0600), 0);
+  Restart("gamet=human\nanief=no\n", true);
+  EXPECT_TRUE(shown.isEmpty());
+  PlayAnyMove();
+  Close();
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(KeptGameFilePath()).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace
